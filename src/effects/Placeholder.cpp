@@ -1,0 +1,2 @@
+// effects subsystem: sources land here.
+namespace Kite {}

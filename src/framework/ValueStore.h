@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A small key/value store file of strings and 32-bit floats in the per-user
+// data folder. What Load reads goes into the read maps; what callers write
+// is queued, and Save writes exactly the queued entries. So every writer
+// builds a fresh store, writes its complete set and saves; a read never sees
+// a queued write.
+//
+// File layout (little-endian): u32 string count, then per pair u8 key length,
+// u8 value length, key bytes, value bytes; u32 number count, then per number
+// u8 name length, name bytes, f32 value.
+class ValueStore {
+public:
+    ValueStore() = default;
+    explicit ValueStore(const char* name); // loads at once when name is set
+
+    bool Load(const char* name);
+    bool Save(const char* name) const;
+    void Clear();
+
+    // Reads and writes with an explicit file path (no per-user folder).
+    bool LoadFromPath(const std::string& path);
+    bool SaveToPath(const std::string& path) const;
+
+    const std::string& ReadString(const char* key) const;
+    float ReadNumber(const char* name) const;
+
+    // Empty values, zero numbers and false flags are not written. Entries
+    // whose key, name or value is 255 bytes or longer are refused.
+    void WriteString(const char* key, const char* value);
+    void WriteNumber(const char* name, float value);
+    void WriteFlag(const char* name, bool value);
+    void WriteInt(const char* name, int value);
+
+    // The bytes Save would write.
+    std::string Serialize() const;
+    // Parses the bytes of a store file into the read maps; false for an
+    // empty buffer. Stops at the first incomplete entry, keeping the ones
+    // read before it.
+    bool Parse(std::string_view bytes);
+
+    const std::map<std::string, std::string>& Strings() const { return mStrings; }
+    const std::map<std::string, float>& Numbers() const { return mNumbers; }
+
+    // Full path of a store in the per-user data folder (the folder keeps its
+    // case, the store name is lower-cased).
+    static std::string StorePath(const char* name);
+
+private:
+    std::map<std::string, std::string> mStrings;
+    std::map<std::string, float> mNumbers;
+    std::vector<std::pair<std::string, std::string>> mPendingStrings;
+    std::vector<std::pair<std::string, float>> mPendingNumbers;
+};
+
+// Writes bytes to a file atomically: a temporary file in the same folder,
+// every write checked, flushed and synced, then renamed over the old file.
+// On failure the old file is left untouched and false is returned.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);

@@ -1,0 +1,2 @@
+// game subsystem: sources land here.
+namespace Kite {}

@@ -1,0 +1,5 @@
+#include "graphics/StartupFonts.h"
+
+void LoadInitFonts() {}
+void FetchEffectImages() {}
+void FetchSplashImage() {}

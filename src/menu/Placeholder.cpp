@@ -1,0 +1,2 @@
+// menu subsystem: sources land here.
+namespace Kite {}

@@ -1,0 +1,2 @@
+// particles subsystem: sources land here.
+namespace Kite {}

@@ -1,0 +1,2 @@
+// puzzles subsystem: sources land here.
+namespace Kite {}

@@ -1,0 +1,4 @@
+#include "video/VideoLibrary.h"
+
+void StartVideoLibrary(int) {}
+void ShutdownVideoLibrary() {}
