@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the string table loader as "default.xml".
+#include "framework/AppBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string folder = [] {
+        char templ[] = "/tmp/kite-fuzz-strings-XXXXXX";
+        const char* made = mkdtemp(templ);
+        return std::string(made ? made : "/tmp");
+    }();
+    const std::string path = folder + "/default.xml";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    Kite::AppBase app;
+    app.LoadStrings(path);
+    return 0;
+}
