@@ -1,0 +1,135 @@
+#include "video/VideoManager.h"
+#include "framework/FileUtil.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Kite::Video {
+
+namespace {
+bool HasClipExtension(std::string_view path)
+{
+    return path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".ogv");
+}
+} // namespace
+
+Manager::Manager(int workerThreads)
+{
+    int count = std::max(1, workerThreads);
+    for (int i = 0; i < count; ++i)
+        mWorkers.emplace_back([this] { WorkerLoop(); });
+}
+
+Manager::~Manager()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mShutdown = true;
+    }
+    mWork.notify_all();
+    for (std::thread& t : mWorkers)
+        t.join();
+    mClips.clear();
+}
+
+VideoClip* Manager::CreateVideoClip(std::string_view path, OutputMode mode, int precachedFrames)
+{
+    std::string name(path);
+    RWopsPtr stream;
+    if (HasClipExtension(name)) {
+        stream = OpenFile(name, "rb");
+    } else {
+        stream = OpenFile(name + ".ogv", "rb");
+        if (stream) {
+            name += ".ogv";
+        } else if ((stream = OpenFile(name + "_.ogv", "rb"))) {
+            name += "_.ogv";
+        } else {
+            name += ".ogv";
+        }
+    }
+    if (!stream) {
+        SDL_Log("Video clip \"%s\": cannot open the file", name.c_str());
+        return nullptr;
+    }
+    return CreateVideoClip(std::move(stream), name, mode, precachedFrames);
+}
+
+VideoClip* Manager::CreateVideoClip(RWopsPtr stream, std::string_view name, OutputMode, int precachedFrames)
+{
+    auto decoder = std::make_unique<ClipDecoder>();
+    if (!decoder->Open(std::move(stream))) {
+        SDL_Log("Video clip \"%.*s\": %s", static_cast<int>(name.size()), name.data(), decoder->Error().c_str());
+        return nullptr;
+    }
+    std::unique_ptr<VideoClip> clip(
+        new VideoClip(*this, std::string(name), std::move(decoder), std::max(1, precachedFrames)));
+    VideoClip* result = clip.get();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mClips.push_back(std::move(clip));
+    }
+    mWork.notify_all();
+    return result;
+}
+
+void Manager::DestroyVideoClip(VideoClip* clip)
+{
+    if (!clip)
+        return;
+    std::unique_ptr<VideoClip> owned;
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        auto it = std::find_if(mClips.begin(), mClips.end(), [clip](const auto& c) { return c.get() == clip; });
+        if (it == mClips.end())
+            return;
+        owned = std::move(*it);
+        mClips.erase(it);
+        mIdle.wait(lock, [clip] { return !clip->mBusy; });
+    }
+    // owned is freed here, outside the lock.
+}
+
+void Manager::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+    }
+    mWork.notify_all();
+}
+
+VideoClip* Manager::PickClip()
+{
+    // The clip with the fewest pictures waiting goes first; ties go round.
+    VideoClip* best = nullptr;
+    const size_t n = mClips.size();
+    for (size_t k = 0; k < n; ++k) {
+        VideoClip* c = mClips[(mNextPick + k) % n].get();
+        if (c->NeedsWork() && (!best || c->mQueue.size() < best->mQueue.size()))
+            best = c;
+    }
+    if (n)
+        mNextPick = (mNextPick + 1) % n;
+    return best;
+}
+
+void Manager::WorkerLoop()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mShutdown) {
+        VideoClip* clip = PickClip();
+        if (!clip) {
+            mWork.wait(lock);
+            continue;
+        }
+        VideoClip::Job job = clip->BeginWork();
+        lock.unlock();
+        VideoClip::WorkResult result = clip->DoWork(job);
+        lock.lock();
+        clip->FinishWork(job, result);
+        mIdle.notify_all();
+    }
+}
+
+} // namespace Kite::Video

@@ -1,0 +1,57 @@
+#pragma once
+#include "framework/SdlHandles.h"
+#include "video/VideoClip.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace Kite::Video {
+
+// Pictures a clip decodes ahead unless told otherwise.
+constexpr int kDefaultPrecachedFrames = 8;
+
+// Owns the clips and the worker threads that decode them. Only Ogg Theora
+// files are read.
+class Manager {
+public:
+    explicit Manager(int workerThreads);
+    ~Manager();
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+    // A clip from a file of the game folder. A name without the ".ogv"
+    // extension gets it; when no such file exists the alpha layout
+    // (name + "_.ogv", the colour picture above its alpha) is tried too.
+    // Null when the file is missing or holds no Theora video.
+    VideoClip* CreateVideoClip(std::string_view path, OutputMode mode = OutputMode::Rgb,
+                               int precachedFrames = kDefaultPrecachedFrames);
+    // A clip from an open stream; name is used in messages.
+    VideoClip* CreateVideoClip(RWopsPtr stream, std::string_view name, OutputMode mode = OutputMode::Rgb,
+                               int precachedFrames = kDefaultPrecachedFrames);
+    // Stops the clip and frees it (waiting for a picture being decoded).
+    void DestroyVideoClip(VideoClip* clip);
+
+    int GetWorkerThreadCount() const { return static_cast<int>(mWorkers.size()); }
+
+private:
+    friend class VideoClip;
+    void WorkerLoop();
+    VideoClip* PickClip();
+    // Wakes the workers after a clip's state changed; takes the lock.
+    void Wake();
+
+    std::mutex mMutex;
+    std::condition_variable mWork;   // a clip may need decoding, or shut down
+    std::condition_variable mIdle;   // a worker let go of a clip
+    std::vector<std::unique_ptr<VideoClip>> mClips;
+    std::vector<std::thread> mWorkers;
+    size_t mNextPick = 0;
+    bool mShutdown = false;
+};
+
+} // namespace Kite::Video
