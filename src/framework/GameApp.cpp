@@ -150,12 +150,21 @@ McfFile* GameApp::GetScene(const std::string& name)
     for (const auto& scene : mScenes)
         if (CompareNoCase(scene->mName, name) == 0)
             return scene.get();
-    auto scene = std::make_unique<McfFile>(name, false);
-    if (scene->bLoaded) {
-        mScenes.push_back(std::move(scene));
-        return mScenes.back().get();
+    // A scene that nests itself, directly or through others, gets the empty
+    // scene while it is still being built instead of building itself again.
+    bool underConstruction = false;
+    for (const std::string& building : mScenesUnderConstruction)
+        if (CompareNoCase(building, name) == 0)
+            underConstruction = true;
+    if (!underConstruction) {
+        mScenesUnderConstruction.push_back(name);
+        auto scene = std::make_unique<McfFile>(name, false);
+        mScenesUnderConstruction.pop_back();
+        if (scene->bLoaded) {
+            mScenes.push_back(std::move(scene));
+            return mScenes.back().get();
+        }
     }
-    scene.reset();
     if (!gNullScene)
         gNullScene = new McfFile("null", false);
     gNullScene->bLoaded = false;

@@ -49,6 +49,8 @@ public:
     float fSavedSfxVolume = 0.75f;
     std::vector<std::string> mSoundNames;
     std::vector<int> mSoundIds;
+    // Names of the scenes GetScene is building right now.
+    std::vector<std::string> mScenesUnderConstruction;
 };
 
 } // namespace Kite

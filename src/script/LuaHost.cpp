@@ -1,10 +1,592 @@
 #include "script/LuaHost.h"
 
-bool InitLua() { return false; }
-void CloseLua() {}
-bool IsLuaReady() { return false; }
-bool GetLuaNumber(const char*, double& value) { value = 0; return false; }
-void SetLuaNumber(const char*, double) {}
-void SetLuaString(const char*, const std::string&) {}
-bool CallLuaFunction(const char*) { return false; }
-void UpdateLua(float) {}
+#include "framework/FileUtil.h"
+#include "framework/GameApp.h"
+#include "framework/Random.h"
+#include "scene/McfFile.h"
+#include "scene/McfObject.h"
+#include "script/LuaNatives.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <vector>
+
+lua_State* gLuaState = nullptr;
+Kite::McfFile* gLuaScene = nullptr;
+McfObject* gLuaObject = nullptr;
+DrawContext* gLuaGraphics = nullptr;
+ValueStore* gCurrentStore = nullptr;
+int gLuaMouseX = 0, gLuaMouseY = 0, gLuaMouseButton = 0;
+float gLuaTime = 0;
+float gLuaStep = 0;
+
+namespace {
+
+// A script text that runs once its time is up, with the context it was
+// made in.
+struct DelayedScript {
+    uint64_t id = 0;
+    float seconds = 0;
+    Kite::McfFile* scene = nullptr;
+    McfObject* object = nullptr;
+    std::string text;
+};
+
+std::list<DelayedScript> gDelayedScripts;
+uint64_t gNextDelayedId = 1;
+ModalDialogQuery gModalQuery = nullptr;
+
+// The scene whose globals "offsetx", "offsety" and "scene" were published
+// last; published again only when the context changes scene.
+Kite::McfFile* gPublishedScene = nullptr;
+
+void ReportScriptError(lua_State* L, const char* what)
+{
+    const char* msg = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no message)";
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "script %s: %s", what, msg);
+}
+
+// Globals are reached without metamethods, so a script that guards its
+// global table cannot turn an engine query into an error.
+void PushGlobal(lua_State* L, const char* name)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+// Pops the value on top of the stack into the global of that name.
+void PopToGlobal(lua_State* L, const char* name)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_insert(L, -2);
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Loads and runs a buffer; the mode is "t" for texts or "bt" for files that
+// may hold a precompiled chunk. Returns 0 on success, 1 when it did not
+// load, 2 when it raised an error.
+int LoadAndRun(lua_State* L, const char* data, size_t size, const char* chunkName, const char* mode)
+{
+    int top = lua_gettop(L);
+    if (luaL_loadbufferx(L, data, size, chunkName, mode) != LUA_OK) {
+        ReportScriptError(L, "load");
+        lua_settop(L, top);
+        return 1;
+    }
+    int rc = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (rc != LUA_OK)
+        ReportScriptError(L, "error");
+    lua_settop(L, top);
+    return rc == LUA_OK ? 0 : 2;
+}
+
+// math.random and math.randomseed on the one game generator.
+int MathRandom(lua_State* L)
+{
+    double r = static_cast<double>(Kite::Rand()) * (1.0 / (static_cast<double>(Kite::kRandMax) + 1.0));
+    lua_Integer low, up;
+    switch (lua_gettop(L)) {
+    case 0:
+        lua_pushnumber(L, static_cast<lua_Number>(r));
+        return 1;
+    case 1:
+        low = 1;
+        up = luaL_checkinteger(L, 1);
+        break;
+    case 2:
+        low = luaL_checkinteger(L, 1);
+        up = luaL_checkinteger(L, 2);
+        break;
+    default:
+        return luaL_error(L, "wrong number of arguments");
+    }
+    luaL_argcheck(L, low <= up, 1, "interval is empty");
+    luaL_argcheck(L, low >= 0 || up <= LUA_MAXINTEGER + low, 1, "interval too large");
+    r *= static_cast<double>(up - low) + 1.0;
+    lua_pushinteger(L, static_cast<lua_Integer>(r) + low);
+    return 1;
+}
+
+int MathRandomSeed(lua_State* L)
+{
+    double seed = static_cast<double>(luaL_checknumber(L, 1));
+    long long whole = 0;
+    if (std::isfinite(seed) && seed > -9.2e18 && seed < 9.2e18)
+        whole = static_cast<long long>(seed);
+    Kite::SRand(static_cast<uint32_t>(whole));
+    (void)Kite::Rand();
+    return 0;
+}
+
+// Runs in protected mode: native module loading off, the game's generator in.
+int PrepareLibraries(lua_State* L)
+{
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, "loadlib");
+        lua_pushstring(L, "");
+        lua_setfield(L, -2, "cpath");
+        lua_getfield(L, -1, "searchers");
+        if (lua_istable(L, -1)) {
+            // Keep the preload and Lua-file searchers, drop the native ones.
+            lua_pushnil(L);
+            lua_rawseti(L, -2, 4);
+            lua_pushnil(L);
+            lua_rawseti(L, -2, 3);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+
+    lua_getglobal(L, "math");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, MathRandom);
+        lua_setfield(L, -2, "random");
+        lua_pushcfunction(L, MathRandomSeed);
+        lua_setfield(L, -2, "randomseed");
+    }
+    lua_pop(L, 1);
+
+    RegisterLuaNatives(L);
+    lua_pushinteger(L, -1000);
+    lua_setglobal(L, "ALL");
+    lua_pushinteger(L, -2000);
+    lua_setglobal(L, "POS");
+    return 0;
+}
+
+bool ModalDialogOpen() { return gModalQuery && gModalQuery(); }
+
+// The integer part of a global, 0 when missing or not finite.
+long long GlobalWholeNumber(const char* name)
+{
+    double v = GetLuaNumber(name);
+    if (!std::isfinite(v) || v > 9.2e18 || v < -9.2e18)
+        return 0;
+    return static_cast<long long>(v);
+}
+
+void PublishSettings()
+{
+    Kite::GameApp* app = gApp;
+    if (!app)
+        return;
+    SetLuaNumber("PARAM_FULLSCREEN", app->bWindowed ? 0 : 1);
+    SetLuaNumber("PARAM_WIDESCREEN", app->bWidescreen ? 1 : 0);
+    SetLuaNumber("PARAM_CUSTOM_CURSOR", app->bCustomCursors ? 1 : 0);
+    SetLuaNumber("MUSICVOLUME", std::trunc(app->fMusicVolume * 100.0f));
+    SetLuaNumber("SOUNDVOLUME", std::trunc(app->fSfxVolume * 100.0f));
+    SetLuaNumber("ENVIRONMENTVOLUME", std::trunc(app->fEnvironmentVolume * 100.0f));
+    SetLuaNumber("VOICEVOLUME", std::trunc(app->fVoiceVolume * 100.0f));
+}
+
+void PublishFrameGlobals(float seconds)
+{
+    SetLuaNumber("dt", seconds);
+    Kite::GameApp* app = gApp;
+    if (!app)
+        return;
+    SetLuaNumber("screen_width", app->mWidth);
+    SetLuaNumber("screen_height", app->mHeight);
+    SetLuaNumber("desktop_width", app->mWindowWidth);
+    SetLuaNumber("desktop_height", app->mWindowHeight);
+    SetLuaNumber("widescreen", app->bWidescreen ? 1 : 0);
+    SetLuaNumber("windowed", app->bWindowed ? 1 : 0);
+}
+
+void ReadBackSettings()
+{
+    Kite::GameApp* app = gApp;
+    if (!app)
+        return;
+    app->SetMusicVolume(GetLuaNumber("MUSICVOLUME") / 100.0f);
+    app->SetSfxVolume(GetLuaNumber("SOUNDVOLUME") / 100.0f);
+    app->fSavedSfxVolume = app->fSfxVolume;
+    app->fEnvironmentVolume = GetLuaNumber("ENVIRONMENTVOLUME") / 100.0f;
+    app->fVoiceVolume = GetLuaNumber("VOICEVOLUME") / 100.0f;
+    long long fullscreen = GlobalWholeNumber("PARAM_FULLSCREEN");
+    long long wide = GlobalWholeNumber("PARAM_WIDESCREEN");
+    app->bCustomCursors = GlobalWholeNumber("PARAM_CUSTOM_CURSOR") != 0;
+
+    if ((wide != 0) != app->bWidescreen || (fullscreen != 0) == app->bWindowed) {
+        app->bWidescreen = wide != 0;
+        app->mWidth = app->bWidescreen ? app->mGameWidth : app->mGameWidthNoWidescreen;
+        app->mHeight = app->mGameHeight;
+        app->SwitchScreenMode(fullscreen == 0);
+        SetLuaNumber("PARAM_WIDESCREEN", app->mWidth != app->mGameWidthNoWidescreen ? 1 : 0);
+    }
+}
+
+void RunDueDelayedScripts(float seconds)
+{
+    // Only the records present when the pass starts count down and run;
+    // records added by a running script wait for the next frame.
+    std::vector<uint64_t> due;
+    for (DelayedScript& record : gDelayedScripts) {
+        record.seconds -= seconds;
+        if (record.seconds <= 0) {
+            record.seconds = 0;
+            due.push_back(record.id);
+        }
+    }
+    for (uint64_t id : due) {
+        // A record is taken off the list before it runs: a script that opens
+        // a modal dialog runs nested frames, which must not run it again.
+        // Records of scenes deleted meanwhile are already gone.
+        auto it = gDelayedScripts.begin();
+        while (it != gDelayedScripts.end() && it->id != id)
+            ++it;
+        if (it == gDelayedScripts.end())
+            continue;
+        DelayedScript record = std::move(*it);
+        gDelayedScripts.erase(it);
+        if (!gLuaState)
+            return;
+        SetLuaContext(record.scene, record.object);
+        RunLuaString(record.text, "=delay");
+    }
+}
+
+} // namespace
+
+bool InitLua()
+{
+    if (gLuaState)
+        CloseLua();
+    lua_State* L = luaL_newstate();
+    if (!L)
+        return false;
+    gLuaState = L;
+    luaL_openlibs(L);
+    lua_pushcfunction(L, PrepareLibraries);
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        ReportScriptError(L, "set-up");
+        lua_settop(L, 0);
+    }
+    gPublishedScene = nullptr;
+    gLuaScene = nullptr;
+    gLuaObject = nullptr;
+
+    RunLuaFile("data/lua/common.lua");
+
+    PublishSettings();
+    gLuaMouseX = gLuaMouseY = 0;
+    SetLuaInteger("mx", 0);
+    SetLuaInteger("my", 0);
+    return true;
+}
+
+void CloseLua()
+{
+    gDelayedScripts.clear();
+    if (gLuaState)
+        lua_close(gLuaState);
+    gLuaState = nullptr;
+    gLuaScene = nullptr;
+    gLuaObject = nullptr;
+    gPublishedScene = nullptr;
+    gLuaGraphics = nullptr;
+    gCurrentStore = nullptr;
+}
+
+bool IsLuaReady() { return gLuaState != nullptr; }
+
+void RunLuaFile(const std::string& path)
+{
+    lua_State* L = gLuaState;
+    if (!L)
+        return;
+    std::string data;
+    if (ReadWholeFile(path + "c", data)) {
+        // A precompiled chunk that does not load falls back to the text
+        // file; one that loads but fails while running does not.
+        if (LoadAndRun(L, data.data(), data.size(), path.c_str(), "bt") != 1)
+            return;
+    }
+    if (!ReadWholeFile(path, data))
+        return;
+    // The text ends at its first zero byte.
+    size_t end = data.find('\0');
+    if (end != std::string::npos)
+        data.resize(end);
+    LoadAndRun(L, data.data(), data.size(), path.c_str(), "t");
+}
+
+bool RunLuaString(std::string_view text, const char* chunkName)
+{
+    lua_State* L = gLuaState;
+    if (!L)
+        return false;
+    return LoadAndRun(L, text.data(), text.size(), chunkName, "t") == 0;
+}
+
+bool CompileLuaHandler(const std::string& className, const std::string& handlerName, std::string_view body)
+{
+    lua_State* L = gLuaState;
+    if (!L)
+        return false;
+    int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushlstring(L, className.data(), className.size());
+    lua_rawget(L, -2);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlstring(L, className.data(), className.size());
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    std::string chunkName = "=" + className + "." + handlerName;
+    if (luaL_loadbufferx(L, body.data(), body.size(), chunkName.c_str(), "t") != LUA_OK) {
+        ReportScriptError(L, "load");
+        lua_settop(L, top);
+        return false;
+    }
+    lua_pushlstring(L, handlerName.data(), handlerName.size());
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+    lua_settop(L, top);
+    return true;
+}
+
+bool CallLuaFunction(const char* name, Kite::McfFile* scene, McfObject* object, const char* argument)
+{
+    lua_State* L = gLuaState;
+    if (!L || !name)
+        return false;
+    int top = lua_gettop(L);
+    PushGlobal(L, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    // The context globals are set with the function on the stack.
+    SetLuaContext(scene, object);
+    int args = 0;
+    if (argument) {
+        lua_pushstring(L, argument);
+        args = 1;
+    }
+    if (lua_pcall(L, args, 0, 0) != LUA_OK)
+        ReportScriptError(L, name);
+    lua_settop(L, top);
+    return true;
+}
+
+bool CallCheckGlobal(const std::string& className, const std::string& handlerName)
+{
+    lua_State* L = gLuaState;
+    if (!L)
+        return false;
+    int top = lua_gettop(L);
+    PushGlobal(L, "CheckGlobal");
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_pushlstring(L, className.data(), className.size());
+    lua_pushlstring(L, handlerName.data(), handlerName.size());
+    bool handled = false;
+    if (lua_pcall(L, 2, 1, 0) == LUA_OK) {
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            double v = static_cast<double>(lua_tonumber(L, -1));
+            handled = !std::isnan(v) && std::trunc(v) != 0;
+        }
+    } else {
+        ReportScriptError(L, "CheckGlobal");
+    }
+    lua_settop(L, top);
+    return handled;
+}
+
+bool GetLuaNumber(const char* name, double& value)
+{
+    value = 0;
+    lua_State* L = gLuaState;
+    if (!L || !name)
+        return false;
+    PushGlobal(L, name);
+    int isNumber = 0;
+    lua_Number v = lua_tonumberx(L, -1, &isNumber);
+    lua_pop(L, 1);
+    if (!isNumber)
+        return false;
+    value = static_cast<double>(v);
+    return true;
+}
+
+float GetLuaNumber(const char* name)
+{
+    double v = 0;
+    GetLuaNumber(name, v);
+    return static_cast<float>(v);
+}
+
+void SetLuaNumber(const char* name, double value)
+{
+    lua_State* L = gLuaState;
+    if (!L || !name)
+        return;
+    lua_pushnumber(L, static_cast<lua_Number>(value));
+    PopToGlobal(L, name);
+}
+
+void SetLuaInteger(const char* name, long long value)
+{
+    lua_State* L = gLuaState;
+    if (!L || !name)
+        return;
+    lua_pushinteger(L, static_cast<lua_Integer>(value));
+    PopToGlobal(L, name);
+}
+
+void SetLuaString(const char* name, const std::string& value)
+{
+    lua_State* L = gLuaState;
+    if (!L || !name)
+        return;
+    lua_pushlstring(L, value.data(), value.size());
+    PopToGlobal(L, name);
+}
+
+void SetLuaContext(Kite::McfFile* scene, McfObject* object)
+{
+    gLuaScene = scene;
+    gLuaObject = object;
+    lua_State* L = gLuaState;
+    if (!L)
+        return;
+    if (scene != gPublishedScene) {
+        gPublishedScene = scene;
+        SetLuaInteger("offsetx", scene ? static_cast<long long>(scene->fOffsetX) : 0);
+        SetLuaInteger("offsety", scene ? static_cast<long long>(scene->fOffsetY) : 0);
+        SetLuaString("scene", scene ? scene->mName : std::string());
+    }
+    if (object)
+        lua_pushinteger(L, object->mIndex);
+    else
+        lua_pushnil(L);
+    PopToGlobal(L, "this");
+}
+
+void SetLuaStore(ValueStore* store) { gCurrentStore = store; }
+
+void SetLuaGraphics(DrawContext* dc) { gLuaGraphics = dc; }
+
+void SetLuaMouse(int x, int y, int button)
+{
+    gLuaMouseX = x;
+    gLuaMouseY = y;
+    SetLuaInteger("mx", x);
+    SetLuaInteger("my", y);
+    if (button != 0) {
+        gLuaMouseButton = button;
+        SetLuaInteger("mbtn", button);
+    }
+}
+
+void SetLuaItemPosition(float x, float y)
+{
+    SetLuaNumber("ITEM_X", x);
+    SetLuaNumber("ITEM_Y", y);
+}
+
+void UpdateLua(float step)
+{
+    if (!gLuaState)
+        return;
+    gLuaStep = step;
+    float seconds = step * 0.01f;
+    if (!ModalDialogOpen()) {
+        gLuaTime += seconds;
+        SetLuaNumber("gt", gLuaTime);
+    }
+    PublishFrameGlobals(seconds);
+    RunDueDelayedScripts(seconds);
+    if (!gLuaState)
+        return;
+    ReadBackSettings();
+}
+
+void AddDelayedScript(float seconds, Kite::McfFile* scene, McfObject* object, std::string text)
+{
+    DelayedScript record;
+    record.id = gNextDelayedId++;
+    record.seconds = seconds;
+    record.scene = scene;
+    record.object = object;
+    record.text = std::move(text);
+    gDelayedScripts.push_back(std::move(record));
+}
+
+size_t DelayedScriptCount() { return gDelayedScripts.size(); }
+
+void ForgetLuaScene(Kite::McfFile* scene)
+{
+    if (!scene)
+        return;
+    gDelayedScripts.remove_if([scene](const DelayedScript& r) { return r.scene == scene; });
+    if (gLuaScene == scene) {
+        gLuaScene = nullptr;
+        gLuaObject = nullptr;
+    }
+    if (gPublishedScene == scene)
+        gPublishedScene = nullptr;
+}
+
+void SetModalDialogQuery(ModalDialogQuery query) { gModalQuery = query; }
+
+// --- Host functions offered to the scripts ---------------------------------
+
+int LuaNative_delay(lua_State* L)
+{
+    Kite::McfFile* scene = gLuaScene;
+    if (!scene)
+        return 0;
+    double seconds = 0;
+    LuaArgNumber(L, 1, seconds);
+    McfObject* object = gLuaObject;
+    long long index = 0;
+    if (LuaArgInteger(L, 2, index)) {
+        if (index >= 0 && index < static_cast<long long>(scene->mObjects.size()))
+            object = scene->mObjects[static_cast<size_t>(index)].get();
+    }
+    const char* text = nullptr;
+    size_t length = 0;
+    std::string script;
+    if (LuaArgText(L, 2, text, length))
+        script.assign(text, length);
+    AddDelayedScript(static_cast<float>(seconds), scene, object, std::move(script));
+    return 0;
+}
+
+int LuaNative_print(lua_State* L)
+{
+    const char* text = nullptr;
+    size_t length = 0;
+    if (!LuaArgText(L, 1, text, length))
+        return 0;
+    if (CompareNoCase(std::string_view(text, length), "clear") == 0)
+        return 0;
+    std::FILE* f = std::fopen("stdout.txt", "a");
+    if (!f)
+        return 0;
+    std::fwrite(text, 1, length, f);
+    std::fputc('\n', f);
+    std::fclose(f);
+    return 0;
+}

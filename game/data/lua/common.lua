@@ -1,0 +1,37 @@
+-- Shared script of the sample game: run once when the script state is made,
+-- before any scene script.
+
+-- Scene events reach their handlers through here: the engine asks for the
+-- handler <handler> of the table class_<scene> and counts the event as
+-- handled when this answers a non-zero number. A handler that raises an
+-- error counts as absent, so the scene file's own action runs instead.
+function CheckGlobal(className, handlerName)
+    local class = rawget(_G, className)
+    if type(class) ~= "table" then
+        return 0
+    end
+    local handler = class[handlerName]
+    if type(handler) ~= "function" then
+        return 0
+    end
+    handler()
+    return 1
+end
+
+-- Small helpers for the scene scripts.
+
+-- Hides or shows an object of the current scene by name.
+function hide(name)
+    setobject(name, { cmd = "hide" })
+end
+
+function show(name)
+    setobject(name, { cmd = "show" })
+end
+
+-- Clamps a value into [low, high].
+function clamp(value, low, high)
+    if value < low then return low end
+    if value > high then return high end
+    return value
+end

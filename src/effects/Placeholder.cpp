@@ -1,2 +1,0 @@
-// effects subsystem: sources land here.
-namespace Kite {}
