@@ -1,0 +1,222 @@
+#include "graphics/DrawContext.h"
+#include "app/Globals.h"
+#include "framework/AppBase.h"
+#include "graphics/Image.h"
+#include "graphics/ResourceRegistry.h"
+
+#include <algorithm>
+
+DrawContext::DrawContext() = default;
+
+DrawContext::~DrawContext() = default;
+
+DrawContext::Mapping DrawContext::FillMapping() const
+{
+    Mapping m;
+    if (gAppBase && gAppBase->mWidth > 0 && gAppBase->mHeight > 0) {
+        m.sx = static_cast<float>(mWindowWidth) / static_cast<float>(gAppBase->mWidth);
+        m.sy = static_cast<float>(mWindowHeight) / static_cast<float>(gAppBase->mHeight);
+    }
+    return m;
+}
+
+DrawContext::Mapping DrawContext::ImageMapping() const
+{
+    Mapping m;
+    if (gAppBase && gAppBase->mWidth > 0 && gAppBase->mHeight > 0) {
+        // One more than the window size, so that the last logical pixel
+        // reaches the window's edge.
+        m.sx = static_cast<float>(mWindowWidth + 1) / static_cast<float>(gAppBase->mWidth);
+        m.sy = static_cast<float>(mWindowHeight + 1) / static_cast<float>(gAppBase->mHeight);
+    }
+    if (gZoomEnabled) {
+        m.sx *= gZoomScale;
+        m.sy *= gZoomScale;
+        m.ox = gZoomOffsetX;
+        m.oy = gZoomOffsetY;
+    }
+    return m;
+}
+
+bool DrawContext::EnsureLoaded(Kite::Image* image) const
+{
+    if (!image)
+        return false;
+    if (image->mTexture)
+        return true;
+    return ResourceRegistry::LoadImageFile(image, image->mPath);
+}
+
+void DrawContext::DrawImage(Kite::Image* image, int x, int y)
+{
+    if (!image || !mRenderer || !EnsureLoaded(image))
+        return;
+    int w = image->GetWidth(), h = image->GetHeight();
+    CopyImage(image, IntRect{x, y, w, h}, IntRect{0, 0, w, h});
+}
+
+void DrawContext::DrawImageSub(Kite::Image* image, int x, int y, const IntRect& source)
+{
+    if (!image || !mRenderer)
+        return;
+    CopyImage(image, IntRect{x, y, source.width, source.height}, source);
+}
+
+void DrawContext::DrawImageScaled(Kite::Image* image, int x, int y, int width, int height)
+{
+    if (!image || !mRenderer || !EnsureLoaded(image))
+        return;
+    CopyImage(image, IntRect{x, y, width, height}, IntRect{0, 0, image->GetWidth(), image->GetHeight()});
+}
+
+void DrawContext::DrawImageRect(Kite::Image* image, const IntRect& dest, const IntRect& source)
+{
+    CopyImage(image, dest, source);
+}
+
+void DrawContext::DrawImageRotated(Kite::Image* image, int x, int y, float, const IntRect* source)
+{
+    if (!image || !mRenderer || !EnsureLoaded(image))
+        return;
+    IntRect whole{0, 0, image->GetWidth(), image->GetHeight()};
+    DrawImageSub(image, x, y, source ? *source : whole);
+}
+
+void DrawContext::CopyImage(Kite::Image* image, const IntRect& dest, const IntRect& source)
+{
+    if (!image || !mRenderer || !EnsureLoaded(image))
+        return;
+    DrawTriangles(nullptr, nullptr, 0); // flush, keeping the drawing order
+
+    Mapping m = ImageMapping();
+    SDL_Rect dst;
+    dst.x = static_cast<int>((static_cast<float>(dest.x) + m.ox) * m.sx);
+    dst.y = static_cast<int>((static_cast<float>(dest.y) + m.oy) * m.sy);
+    if (image->bScaleWithWindow) {
+        dst.w = static_cast<int>(static_cast<float>(dest.width) * m.sx);
+        dst.h = static_cast<int>(static_cast<float>(dest.height) * m.sy);
+    } else {
+        dst.w = dest.width;
+        dst.h = dest.height;
+    }
+    SDL_Texture* texture = image->mTexture.get();
+    if (bColorizeImages) {
+        SDL_SetTextureAlphaMod(texture, mColor.a);
+        SDL_SetTextureColorMod(texture, mColor.r, mColor.g, mColor.b);
+    } else {
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    }
+    SDL_SetTextureBlendMode(texture, mDrawMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_Rect src{source.x, source.y, source.width, source.height};
+    SDL_RenderCopy(mRenderer, texture, &src, &dst);
+}
+
+void DrawContext::DrawBatch()
+{
+    if (mBatchCount > 0 && mBatchImage && mBatchImage->mTexture && mRenderer) {
+        SDL_Texture* texture = mBatchImage->mTexture.get();
+        SDL_SetTextureBlendMode(texture, mBatchDrawMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        if (bBatchColorize) {
+            SDL_SetTextureAlphaMod(texture, mColor.a);
+            SDL_SetTextureColorMod(texture, mColor.r, mColor.g, mColor.b);
+        } else {
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+        }
+        RenderTriangles(mRenderer, texture, mTriangles.get(), mBatchCount, mScratch);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    }
+    mBatchCount = 0;
+}
+
+void DrawContext::DrawTriangles(Kite::Image* image, const TriVertex* triangles, int count)
+{
+    if (!mRenderer)
+        return;
+    if (image && !EnsureLoaded(image))
+        return;
+    if (count < 0)
+        count = 0;
+    if (mBatchCount > 0 &&
+        (mDrawMode != mBatchDrawMode || bColorizeImages != bBatchColorize || image != mBatchImage || count == 0 ||
+         count + mBatchCount > kMaxBatchTriangles - 1))
+        DrawBatch();
+
+    mBatchDrawMode = mDrawMode;
+    bBatchColorize = bColorizeImages;
+    mBatchImage = image;
+    if (!triangles)
+        return;
+
+    if (!mTriangles)
+        mTriangles.reset(new TriVertex[kMaxBatchTriangles * 3]);
+    const int n = std::min(count, kMaxBatchTriangles);
+    const Mapping m = ImageMapping();
+    TriVertex* out = mTriangles.get() + static_cast<size_t>(mBatchCount) * 3;
+    for (int i = 0; i < n * 3; ++i) {
+        const TriVertex& in = triangles[i];
+        out[i].x = (in.x + m.ox) * m.sx;
+        out[i].y = (in.y + m.oy) * m.sy;
+        out[i].z = 0;
+        out[i].color = in.color;
+        out[i].u = in.u;
+        out[i].v = in.v;
+    }
+    mBatchCount += n;
+}
+
+void DrawContext::Flush()
+{
+    DrawBatch();
+    mBatchDrawMode = mDrawMode;
+    bBatchColorize = bColorizeImages;
+    mBatchImage = nullptr;
+}
+
+void DrawContext::ForgetImage(Kite::Image* image)
+{
+    if (!image || image != mBatchImage)
+        return;
+    DrawBatch();
+    mBatchImage = nullptr;
+}
+
+void DrawContext::FillRect(float x, float y, float width, float height)
+{
+    if (!mRenderer)
+        return;
+    DrawTriangles(nullptr, nullptr, 0);
+    Mapping m = FillMapping();
+    SDL_SetRenderDrawColor(mRenderer, mColor.r, mColor.g, mColor.b, mColor.a);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    SDL_Rect r{static_cast<int>(x * m.sx), static_cast<int>(y * m.sy), static_cast<int>(width * m.sx),
+               static_cast<int>(height * m.sy + 1)};
+    SDL_RenderFillRect(mRenderer, &r);
+}
+
+void DrawContext::DrawLine(float x1, float y1, float x2, float y2)
+{
+    if (!mRenderer)
+        return;
+    Mapping m = FillMapping();
+    SDL_SetRenderDrawColor(mRenderer, mColor.r, mColor.g, mColor.b, mColor.a);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderDrawLine(mRenderer, static_cast<int>(x1 * m.sx), static_cast<int>(y1 * m.sy),
+                       static_cast<int>(x2 * m.sx), static_cast<int>(y2 * m.sy + 1));
+}
+
+void DrawContext::SetClipRect(int x, int y, int width, int height)
+{
+    if (!mRenderer)
+        return;
+    DrawTriangles(nullptr, nullptr, 0);
+    Mapping m = ImageMapping();
+    SDL_Rect r{static_cast<int>((static_cast<float>(x) + m.ox) * m.sx),
+               static_cast<int>((static_cast<float>(y) + m.oy) * m.sy),
+               static_cast<int>(static_cast<float>(width) * m.sx),
+               static_cast<int>(static_cast<float>(height) * m.sy + 1)};
+    SDL_RenderSetClipRect(mRenderer, &r);
+}

@@ -1,0 +1,86 @@
+#include "graphics/Image.h"
+#include "app/Globals.h"
+#include "framework/AppBase.h"
+#include "graphics/DrawContext.h"
+#include "graphics/ResourceRegistry.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Kite {
+
+PixelBuffer AllocatePixels(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return nullptr;
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    return PixelBuffer(new (std::nothrow) uint32_t[count]());
+}
+
+Image::~Image()
+{
+    Release();
+    if (gAppBase) {
+        auto& list = gAppBase->mImages;
+        auto it = std::find(list.begin(), list.end(), this);
+        if (it != list.end())
+            list.erase(it);
+    }
+}
+
+int Image::GetWidth()
+{
+    if (!mTexture && !ResourceRegistry::LoadImageFile(this, mPath))
+        return 0;
+    return mWidth;
+}
+
+int Image::GetHeight()
+{
+    if (!mTexture && !ResourceRegistry::LoadImageFile(this, mPath))
+        return 0;
+    return mHeight;
+}
+
+uint32_t* Image::GetBits()
+{
+    if (mBits)
+        return mBits.get();
+    int width = GetWidth();
+    int height = GetHeight();
+    if (mBits)
+        return mBits.get();
+    if (!IsMemoryImage())
+        return nullptr; // a file image that cannot be loaded has no pixels
+    mBits = AllocatePixels(width, height);
+    return mBits.get();
+}
+
+void Image::Release()
+{
+    if (gDrawContext)
+        gDrawContext->ForgetImage(this);
+    mTexture.reset();
+    mBits.reset();
+    mDecodedBits.reset();
+}
+
+void MemoryImage::CommitBits()
+{
+    if (!mBits || mWidth <= 0 || mHeight <= 0)
+        return;
+    if (!mTexture) {
+        SDL_Renderer* renderer = gAppBase ? gAppBase->mRenderer : nullptr;
+        if (!renderer)
+            return;
+        mTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, mWidth, mHeight));
+        if (!mTexture)
+            return;
+        SDL_SetTextureBlendMode(mTexture.get(), SDL_BLENDMODE_BLEND);
+        mPitch = mWidth * 4;
+    }
+    SDL_UpdateTexture(mTexture.get(), nullptr, mBits.get(), mPitch);
+}
+
+} // namespace Kite

@@ -1,0 +1,27 @@
+#pragma once
+#include "graphics/Image.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Kite {
+
+// The image file readers. Each opens the named file through the file layer
+// and answers a temporary image whose mWidth, mHeight and mDecodedBits hold
+// the pixels (0xAARRGGBB, rows from the top), or null when the file does not
+// open, is not of the reader's kind, is damaged beyond use, or has a side of
+// 0 or above kMaxImageSide.
+std::unique_ptr<Image> ReadJpegImage(const std::string& fileName);
+std::unique_ptr<Image> ReadTgaImage(const std::string& fileName);
+std::unique_ptr<Image> ReadGifImage(const std::string& fileName);
+
+// The same decoders over an open stream or bytes in memory.
+std::unique_ptr<Image> DecodeJpegStream(SDL_RWops* stream);
+std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size);
+std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size);
+
+} // namespace Kite

@@ -1,0 +1,218 @@
+// JPEG decoding through libjpeg, fed from an SDL stream in blocks.
+//
+// libjpeg reports fatal errors through a non-local jump back into the decode
+// function. That function therefore holds only plain C data: the pixel buffer
+// is a raw pointer freed on both paths, and the stream handle is owned by the
+// caller.
+#include "framework/FileUtil.h"
+#include "graphics/ImageReaders.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+namespace {
+
+constexpr size_t kJpegBlockSize = 4096;
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf recovery;
+};
+
+struct JpegStreamSource {
+    jpeg_source_mgr pub;
+    SDL_RWops* stream;
+    JOCTET* buffer;
+    boolean startOfFile;
+};
+
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    (*cinfo->err->output_message)(cinfo);
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    longjmp(err->recovery, 1);
+}
+
+void JpegInitSource(j_decompress_ptr cinfo)
+{
+    reinterpret_cast<JpegStreamSource*>(cinfo->src)->startOfFile = TRUE;
+}
+
+boolean JpegFillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<JpegStreamSource*>(cinfo->src);
+    size_t got = ReadStream(src->buffer, 1, kJpegBlockSize, src->stream);
+    if (got == 0) {
+        if (src->startOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        // An end-of-image marker lets the library finish cleanly.
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = got;
+    src->startOfFile = FALSE;
+    return TRUE;
+}
+
+void JpegSkipInputData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    auto* src = reinterpret_cast<JpegStreamSource*>(cinfo->src);
+    while (count > static_cast<long>(src->pub.bytes_in_buffer)) {
+        count -= static_cast<long>(src->pub.bytes_in_buffer);
+        JpegFillInputBuffer(cinfo);
+    }
+    src->pub.next_input_byte += count;
+    src->pub.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void JpegTermSource(j_decompress_ptr) {}
+
+void JpegSourceFromStream(j_decompress_ptr cinfo, SDL_RWops* stream)
+{
+    if (!cinfo->src) {
+        auto* src = static_cast<JpegStreamSource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegStreamSource)));
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kJpegBlockSize));
+        cinfo->src = &src->pub;
+    }
+    auto* src = reinterpret_cast<JpegStreamSource*>(cinfo->src);
+    src->stream = stream;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+    src->pub.init_source = JpegInitSource;
+    src->pub.fill_input_buffer = JpegFillInputBuffer;
+    src->pub.skip_input_data = JpegSkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = JpegTermSource;
+}
+
+inline uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b)
+{
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+void ConvertRow(const JSAMPLE* in, uint32_t* out, JDIMENSION width, int components, bool adobeInverted)
+{
+    if (components == 1) {
+        for (JDIMENSION x = 0; x < width; ++x)
+            out[x] = 0xFF000000u + in[x] * 0x010101u;
+    } else if (components == 3) {
+        for (JDIMENSION x = 0; x < width; ++x, in += 3)
+            out[x] = Opaque(in[0], in[1], in[2]);
+    } else {
+        // CMYK (YCCK files are turned into CMYK by the library). Files written
+        // with the Adobe marker store the inks inverted.
+        for (JDIMENSION x = 0; x < width; ++x, in += 4) {
+            uint32_t c = in[0], m = in[1], y = in[2], k = in[3];
+            if (!adobeInverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            out[x] = Opaque((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+        }
+    }
+}
+
+// Decodes one JPEG stream. On success *pixels receives a new[]-allocated
+// buffer that the caller owns. Holds no object with a destructor: libjpeg's
+// error exit jumps back into this function.
+bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, int* heightOut)
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager jerr;
+    uint32_t* volatile pixels = nullptr;
+
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = JpegErrorExit;
+    if (setjmp(jerr.recovery)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete[] pixels;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    JpegSourceFromStream(&cinfo, stream);
+    jpeg_read_header(&cinfo, TRUE);
+
+    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
+        cinfo.out_color_space = JCS_CMYK;
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        cinfo.image_width > static_cast<JDIMENSION>(Kite::kMaxImageSide) ||
+        cinfo.image_height > static_cast<JDIMENSION>(Kite::kMaxImageSide)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+
+    const int components = cinfo.output_components;
+    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+    if (!(components == 1 || (components == 3 && !cmyk) || (components == 4 && cmyk))) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const JDIMENSION width = cinfo.output_width;
+    const JDIMENSION height = cinfo.output_height;
+    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                   width * static_cast<JDIMENSION>(components), 1);
+    pixels = new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]();
+    if (!pixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const bool adobeInverted = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < height) {
+        JDIMENSION row = cinfo.output_scanline;
+        if (jpeg_read_scanlines(&cinfo, line, 1) != 1)
+            break;
+        ConvertRow(line[0], pixels + static_cast<size_t>(row) * width, width, components, adobeInverted);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+
+    *pixelsOut = pixels;
+    *widthOut = static_cast<int>(width);
+    *heightOut = static_cast<int>(height);
+    return true;
+}
+
+} // namespace
+
+namespace Kite {
+
+std::unique_ptr<Image> DecodeJpegStream(SDL_RWops* stream)
+{
+    if (!stream)
+        return nullptr;
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    if (!DecodeJpegPixels(stream, &pixels, &width, &height))
+        return nullptr;
+    auto image = std::make_unique<Image>();
+    image->mDecodedBits.reset(pixels);
+    image->mWidth = width;
+    image->mHeight = height;
+    return image;
+}
+
+std::unique_ptr<Image> ReadJpegImage(const std::string& fileName)
+{
+    RWopsPtr stream = OpenFile(fileName, "rb");
+    if (!stream)
+        return nullptr;
+    return DecodeJpegStream(stream.get());
+}
+
+} // namespace Kite

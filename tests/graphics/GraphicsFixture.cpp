@@ -1,0 +1,277 @@
+#include "GraphicsFixture.h"
+#include "app/Globals.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+void GraphicsTest::Open(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight)
+{
+    if (!mDir)
+        mDir = std::make_unique<TempGameDir>();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    mWindow = SDL_CreateWindow("test", 0, 0, windowWidth, windowHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(mRenderer, nullptr) << SDL_GetError();
+    gRenderer = mRenderer;
+    gWindow = mWindow;
+    mApp = std::make_unique<Kite::AppBase>();
+    mApp->mWidth = logicalWidth;
+    mApp->mHeight = logicalHeight;
+    mApp->mWindowWidth = windowWidth;
+    mApp->mWindowHeight = windowHeight;
+    mApp->mRenderer = mRenderer;
+    mDc = std::make_unique<DrawContext>();
+    mDc->SetRenderer(mRenderer);
+    mDc->SetWindowSize(windowWidth, windowHeight);
+    gDrawContext = mDc.get();
+    gZoomEnabled = false;
+    gZoomScale = 1.0f;
+    gZoomOffsetX = gZoomOffsetY = 0.0f;
+    Clear();
+}
+
+void GraphicsTest::Close()
+{
+    gDrawContext = nullptr;
+    mDc.reset();
+    mApp.reset();
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    mRenderer = nullptr;
+    mWindow = nullptr;
+    gRenderer = nullptr;
+    gWindow = nullptr;
+    gZoomEnabled = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GraphicsTest::TearDown()
+{
+    Close();
+    mDir.reset();
+}
+
+uint32_t GraphicsTest::Pixel(int x, int y)
+{
+    uint32_t value = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(mRenderer, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+    return value;
+}
+
+void GraphicsTest::Clear(uint8_t r, uint8_t g, uint8_t b)
+{
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, r, g, b, 255);
+    SDL_RenderClear(mRenderer);
+}
+
+bool NearColor(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(ca - cb) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+int CountPixels(GraphicsTest& t, int x, int y, int w, int h, uint32_t rgb, int tolerance)
+{
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (NearColor(t.Pixel(i, j), rgb, tolerance))
+                ++n;
+    return n;
+}
+
+namespace {
+void Put16(std::string& s, int v)
+{
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+} // namespace
+
+std::string MakeTga(int width, int height, const std::vector<uint32_t>& pixels, uint8_t descriptor, uint8_t depth,
+                    uint8_t imageType, const std::string& id, int colourMapEntries)
+{
+    std::string s;
+    s.push_back(static_cast<char>(id.size()));
+    s.push_back(static_cast<char>(colourMapEntries > 0 ? 1 : 0));
+    s.push_back(static_cast<char>(imageType));
+    Put16(s, 0);
+    Put16(s, colourMapEntries);
+    s.push_back(static_cast<char>(colourMapEntries > 0 ? 24 : 0));
+    Put16(s, 0);
+    Put16(s, 0);
+    Put16(s, width);
+    Put16(s, height);
+    s.push_back(static_cast<char>(depth));
+    s.push_back(static_cast<char>(descriptor));
+    s += id;
+    for (int i = 0; i < colourMapEntries * 3; ++i)
+        s.push_back(static_cast<char>(0x77));
+    for (uint32_t p : pixels)
+        for (int k = 0; k < 4; ++k)
+            s.push_back(static_cast<char>((p >> (8 * k)) & 0xFF));
+    return s;
+}
+
+std::string GifHeader(int width, int height, const std::vector<uint32_t>& palette)
+{
+    std::string s = "GIF89a";
+    Put16(s, width);
+    Put16(s, height);
+    int bits = 1;
+    while ((1 << bits) < static_cast<int>(palette.size()))
+        ++bits;
+    s.push_back(static_cast<char>(0x80 | (bits - 1)));
+    s.push_back(0);
+    s.push_back(0);
+    for (int i = 0; i < (1 << bits); ++i) {
+        uint32_t c = i < static_cast<int>(palette.size()) ? palette[static_cast<size_t>(i)] : 0;
+        s.push_back(static_cast<char>((c >> 16) & 0xFF));
+        s.push_back(static_cast<char>((c >> 8) & 0xFF));
+        s.push_back(static_cast<char>(c & 0xFF));
+    }
+    return s;
+}
+
+std::string PackGifCodes(const std::vector<std::pair<int, int>>& codesAndWidths)
+{
+    std::string bytes;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (auto [code, width] : codesAndWidths) {
+        acc |= static_cast<uint32_t>(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            bytes.push_back(static_cast<char>(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        bytes.push_back(static_cast<char>(acc & 0xFF));
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 255) {
+        size_t n = std::min<size_t>(255, bytes.size() - i);
+        out.push_back(static_cast<char>(n));
+        out += bytes.substr(i, n);
+    }
+    out.push_back(0);
+    return out;
+}
+
+std::string MakeGif(const GifSpec& spec)
+{
+    std::string s = GifHeader(spec.width, spec.height, spec.palette);
+    if (spec.transparentIndex >= 0) {
+        s += "\x21\xF9\x04";
+        s.push_back(1);
+        s.push_back(0);
+        s.push_back(0);
+        s.push_back(static_cast<char>(spec.transparentIndex));
+        s.push_back(0);
+    }
+    s.push_back(',');
+    Put16(s, 0);
+    Put16(s, 0);
+    Put16(s, spec.width);
+    Put16(s, spec.height);
+    s.push_back(static_cast<char>(spec.interlaced ? 0x40 : 0));
+    int minCodeSize = spec.minCodeSize;
+    if (minCodeSize == 0) {
+        minCodeSize = 2;
+        while ((1 << minCodeSize) < static_cast<int>(spec.palette.size()))
+            ++minCodeSize;
+    }
+    s.push_back(static_cast<char>(minCodeSize));
+    const int clear = 1 << minCodeSize;
+    const int width = minCodeSize + 1;
+    // After a clear the first code adds no entry; each later one adds one.
+    // Clearing before the table reaches the next code width keeps the width.
+    const int perClear = (1 << width) - (clear + 2);
+    std::vector<std::pair<int, int>> codes;
+    int sinceClear = 0;
+    codes.push_back({clear, width});
+    for (uint8_t index : spec.indices) {
+        if (sinceClear == perClear) {
+            codes.push_back({clear, width});
+            sinceClear = 0;
+        }
+        codes.push_back({index, width});
+        ++sinceClear;
+    }
+    codes.push_back({clear + 1, width});
+    s += PackGifCodes(codes);
+    s.push_back(';');
+    return s;
+}
+
+namespace {
+std::string Compress(int width, int height, int components, J_COLOR_SPACE space, const std::vector<uint8_t>& rows,
+                     int quality, bool adobe)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    if (space == JCS_CMYK)
+        jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rows.data() + static_cast<size_t>(cinfo.next_scanline) * width * components);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string out(reinterpret_cast<char*>(buffer), size);
+    free(buffer);
+    return out;
+}
+} // namespace
+
+std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& pixels, int components, int quality)
+{
+    std::vector<uint8_t> rows;
+    for (uint32_t p : pixels) {
+        if (components == 1) {
+            rows.push_back(static_cast<uint8_t>(p & 0xFF));
+        } else {
+            rows.push_back(static_cast<uint8_t>((p >> 16) & 0xFF));
+            rows.push_back(static_cast<uint8_t>((p >> 8) & 0xFF));
+            rows.push_back(static_cast<uint8_t>(p & 0xFF));
+        }
+    }
+    return Compress(width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB, rows, quality, false);
+}
+
+std::string MakeCmykJpeg(int width, int height, const std::vector<uint8_t>& cmyk)
+{
+    // Files with the Adobe marker store every ink inverted.
+    std::vector<uint8_t> inverted(cmyk.size());
+    for (size_t i = 0; i < cmyk.size(); ++i)
+        inverted[i] = static_cast<uint8_t>(255 - cmyk[i]);
+    return Compress(width, height, 4, JCS_CMYK, inverted, 100, true);
+}
