@@ -99,3 +99,123 @@ TEST_F(SceneTest, RectangleHitTestsSkipWhatCannotBeClicked)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t O = 0xFF336699; // opaque
+constexpr uint32_t T = 0x00FFFFFF; // transparent
+
+// An 8 x 4 atlas: frame 0 (left) fully opaque, frame 1 (right) opaque in
+// its left half only.
+std::vector<uint32_t> Atlas()
+{
+    std::vector<uint32_t> p;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            p.push_back(x < 4 ? O : (x < 6 ? O : T));
+    return p;
+}
+
+class PixelHitTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        StartRenderer();
+        WriteImage("data/pix/pix", 8, 4, Atlas());
+        WriteScene("pix", Obj(R"(name="bottom" x="10" y="10")", "", R"(<frame x="0" y="0" w="4" h="4"/>)") +
+                              Obj(R"(name="top" x="10" y="10")", "", R"(<frame x="4" y="0" w="4" h="4"/>)"));
+    }
+};
+
+TEST_F(PixelHitTest, ClicksThroughTransparentPixelsReachTheObjectBelow)
+{
+    auto scene = Load("pix");
+    scene->LoadImages();
+    ASSERT_NE(scene->mAtlas, nullptr);
+    scene->fOffsetX = 100;
+    EXPECT_EQ(scene->FindObjectAt(109, 10), 1); // opaque half of "top"
+    EXPECT_EQ(scene->FindObjectAt(111, 10), 0); // transparent half: "bottom"
+    EXPECT_EQ(scene->FindObjectAt(112, 10), -1);
+    EXPECT_EQ(scene->FindObjectAt(107, 10), -1);
+    // Probing a square finds the opaque half from a point beside it.
+    scene->FindObject("bottom")->bHidden = true;
+    EXPECT_EQ(scene->FindObjectAt(111, 10), -1);
+    EXPECT_EQ(scene->FindObjectAt(111, 10, 4, 0), 1);
+
+    McfObject* top = scene->FindObject("top");
+    EXPECT_EQ(ObjectAlphaAt(top, 9, 10, scene->mAtlas.get(), scene.get(), false), 255u);
+    EXPECT_EQ(ObjectAlphaAt(top, 9, 10, scene->mAtlas.get(), scene.get(), true), O);
+    EXPECT_EQ(FrameAlphaAt(top->mFrame, 3, 0, scene->mAtlas.get(), scene.get(), false), 0u);
+    EXPECT_EQ(FrameAlphaAt(top->mFrame, 4, 0, scene->mAtlas.get(), scene.get(), false), 0u);
+    EXPECT_EQ(FrameAlphaAt(top->mFrame, -1, 0, scene->mAtlas.get(), scene.get(), false), 0u);
+    EXPECT_EQ(FrameAlphaAt(top->mFrame, 1, 3, scene->mAtlas.get(), scene.get(), false), 255u);
+}
+
+TEST_F(PixelHitTest, RotatedAndScaledObjectsAreHitWhereTheyLie)
+{
+    auto scene = Load("pix");
+    scene->LoadImages();
+    scene->FindObject("bottom")->bHidden = true;
+    McfObject* top = scene->FindObject("top");
+    // A quarter turn stands the opaque half on one side of the centre row.
+    top->fAngle = 90;
+    bool left = scene->FindObjectAt(10, 8) == 1, right = scene->FindObjectAt(10, 11) == 1;
+    EXPECT_NE(left, right);
+    EXPECT_EQ(scene->FindObjectAt(6, 10), -1);
+    top->fAngle = 0;
+    top->fScaleX = 300;
+    EXPECT_EQ(scene->FindObjectAt(5, 10), 1);
+    EXPECT_EQ(scene->FindObjectAt(15, 10), -1);
+    top->fScaleX = 0;
+    EXPECT_EQ(scene->FindObjectAt(10, 10), -1);
+}
+
+TEST_F(PixelHitTest, MasksDecideForTheirObject)
+{
+    WriteScene("pix", Obj(R"(name="door" x="10" y="10")", "", R"(<frame x="0" y="0" w="4" h="4"/>)") +
+                          Obj(R"(name="mask_door" x="10" y="10")", "", R"(<frame x="4" y="0" w="4" h="4"/>)"));
+    auto scene = Load("pix");
+    scene->LoadImages();
+    EXPECT_EQ(scene->FindObjectAt(9, 10), 0);
+    EXPECT_EQ(scene->FindObjectAt(11, 10), -1);
+}
+
+TEST_F(PixelHitTest, ObjectsWithoutAnAtlasUseTheirOwnImage)
+{
+    std::vector<uint32_t> own = {O, T, O, T};
+    WriteImage("data/solo/star", 2, 2, own);
+    WriteScene("solo", Obj(R"(name="star" x="10" y="10")"));
+    auto scene = Load("solo");
+    scene->LoadImages();
+    EXPECT_EQ(scene->mAtlas, nullptr);
+    EXPECT_EQ(scene->FindObjectAt(9, 9), 0);
+    EXPECT_EQ(scene->FindObjectAt(10, 9), -1);
+    ASSERT_NE(scene->FindObject("star")->mImage, nullptr);
+    EXPECT_EQ(scene->GetObjectWidth(0), 2);
+}
+
+int MoveTop(lua_State*)
+{
+    if (gLuaScene)
+        if (McfObject* top = gLuaScene->FindObject("top"))
+            top->fX = 500;
+    return 0;
+}
+
+TEST_F(PixelHitTest, MouseUpReportsTheObjectUnderThePointerBeforeHandlersRun)
+{
+    dir.Write("data/lua/pix.lua", R"(
+        class_pix = {}
+        log = ''
+        function class_pix._mouseup() moveit() log = log .. 'up ' end
+        function class_pix._mouseup_top() log = log .. 'top ' end
+    )");
+    auto scene = Load("pix");
+    lua_register(gLuaState, "moveit", MoveTop);
+    scene->LoadImages();
+    scene->MouseUp(9, 10);
+    EXPECT_EQ(GlobalText("log"), "up top ");
+}
+
+} // namespace

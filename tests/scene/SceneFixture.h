@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Globals.h"
 #include "framework/GameApp.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -7,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <SDL.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A temporary game folder with the sample game's shared script and an
 // application object made on demand (which creates the script state).
@@ -19,9 +24,58 @@ protected:
         dir.Write("data/lua/common.lua", ReadTestFile(std::string(KITE_GAME_SOURCE_DIR) + "/data/lua/common.lua"));
         dir.Write("data/lua_auto/.keep", "");
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override
+    {
+        app.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (renderer || window) {
+            gRenderer = nullptr;
+            gWindow = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
 
-    void StartApp() { app = std::make_unique<Kite::GameApp>(); }
+    void StartApp()
+    {
+        app = std::make_unique<Kite::GameApp>();
+        app->mRenderer = renderer;
+    }
+
+    // A hidden window with a software renderer, so that images decode.
+    void StartRenderer()
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("scene test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        gRenderer = renderer;
+        gWindow = window;
+        if (app)
+            app->mRenderer = renderer;
+    }
+
+    // An image at base (without extension): found through a placeholder
+    // ".gif" and decoded from an uncompressed 32-bit ".tga".
+    void WriteImage(const std::string& base, int width, int height, const std::vector<uint32_t>& argb)
+    {
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = static_cast<char>(width & 0xFF);
+        tga[13] = static_cast<char>(width >> 8);
+        tga[14] = static_cast<char>(height & 0xFF);
+        tga[15] = static_cast<char>(height >> 8);
+        tga[16] = 32;
+        tga[17] = 0x28; // top-left origin, 8 alpha bits
+        for (uint32_t p : argb)
+            for (int shift : {0, 8, 16, 24})
+                tga.push_back(static_cast<char>((p >> shift) & 0xFF));
+        dir.Write(base + ".tga", tga);
+        dir.Write(base + ".gif", "placeholder");
+    }
 
     void WriteScene(const std::string& name, const std::string& objects, const std::string& init = "")
     {
@@ -45,6 +99,8 @@ protected:
 
     TempGameDir dir;
     std::unique_ptr<Kite::GameApp> app;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
 };
 
 // A plain object element with one frame.
