@@ -1,0 +1,78 @@
+#pragma once
+#include "particles/Clock.h"
+#include "particles/Effect.h"
+#include "particles/ParticleList.h"
+
+#include <array>
+#include <set>
+#include <vector>
+
+namespace Pfx {
+
+class AnimImage;
+class Particle;
+
+// Runs instance effects from a fixed pool of particles on its own clock and
+// hands every live particle, in screen space, to DrawSprite.
+class ParticleManager {
+public:
+    ParticleManager(int particleCount, int layerCount);
+    virtual ~ParticleManager();
+    ParticleManager(const ParticleManager&) = delete;
+    ParticleManager& operator=(const ParticleManager&) = delete;
+
+    // One update of every effect.
+    virtual void Update();
+    // Draws one layer (or every layer for -1 or a layer out of range) at a
+    // tween of 0..1 between the previous and the current update.
+    virtual void DrawParticles(float tween, int layer);
+    virtual void DrawSprite(AnimImage* sprite, float x, float y, float frame, float handleX,
+                            float handleY, float rotation, float scaleX, float scaleY, int red,
+                            int green, int blue, float alpha, bool additive) = 0;
+
+    // The manager owns the effect from now on. A layer out of range becomes 0.
+    void AddEffect(Effect* effect, int layer);
+    // A particle from the pool placed in a list, or null when the pool is empty.
+    Particle* TakeFreeParticle(Effect* effect, bool grouped, int listIndex);
+    void ReturnParticle(Particle* p);
+    void SetOrigin(float x, float y, float zoom);
+    void SetScreenSize(int width, int height);
+    // Moves the particles of effect by the change of (x, y) since the last call.
+    void ShiftEffectParticles(float x, float y, Effect* effect);
+
+    // ms since the manager started, as the clock of its effects sees it.
+    float Now() const { return static_cast<float>(mUpdateCount) * gUpdateTime; }
+    int UpdateCount() const { return mUpdateCount; }
+    int IdleLimit() const { return mIdleLimit; }
+    int LayerCount() const { return mLayerCount; }
+    int FreeCount() const { return static_cast<int>(mFreeParticles.size()); }
+    int PoolSize() const { return static_cast<int>(mPool.size()); }
+    const std::set<Effect*>& Effects(int layer) const { return mEffects[layer]; }
+    const ParticleList& List(int layer, int index) const { return mLists[layer][index]; }
+
+    float fOriginX = 0, fOriginY = 0, fOriginZoom = 1.0f;
+    float fOldOriginX = 0, fOldOriginY = 0, fOldOriginZoom = 1.0f;
+    int mScreenWidth = 0, mScreenHeight = 0;
+    float fScreenCenterX = 0, fScreenCenterY = 0;
+    float fClock = 0;
+
+protected:
+    void DrawParticle(Particle& p);
+    void DrawGroupedParticles(Effect& effect);
+
+    float fShiftX = 0, fShiftY = 0;
+    bool bShiftStarted = false;
+
+private:
+    int mLayerCount;
+    std::vector<std::array<ParticleList, kParticleListCount>> mLists;
+    std::vector<std::set<Effect*>> mEffects;
+    std::vector<Particle*> mFreeParticles;
+    std::vector<Particle*> mPool; // owned
+    int mUpdateCount = 0;
+    int mIdleLimit = 100;
+    float fTween = 1.0f;
+    float fTweenOriginX = 0, fTweenOriginY = 0, fTweenZoom = 1.0f;
+};
+
+} // namespace Pfx

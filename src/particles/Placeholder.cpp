@@ -1,2 +1,0 @@
-// particles subsystem: sources land here.
-namespace Kite {}
