@@ -1,0 +1,61 @@
+// Scene load time for a scene of 500 objects, each with two frames, a
+// script block and a default animation.
+#include "scene/McfFile.h"
+#include "script/LuaHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string BigScene(int objects)
+{
+    std::string xml = "<resource><init><action name=\"_enter\" script=\"entered = 1\"/></init>";
+    for (int i = 0; i < objects; ++i) {
+        std::string n = std::to_string(i);
+        xml += "<object><properties name=\"Object " + n + "\" x=\"" + std::to_string(i % 1000) + ".5\" y=\"" +
+               std::to_string(i % 700) + "\" sx=\"90\" a=\"12\"><script script=\"CLICK: SHOW\">"
+               "<action name=\"_mousedown\" script=\"clicked = " + n + "\"/></script></properties>"
+               "<frame x=\"0\" y=\"0\" w=\"32\" h=\"32\"/><frame x=\"32\" y=\"0\" w=\"32\" h=\"32\"/>"
+               "<animation preset=\"idle\" default=\"1\" loop=\"1\"><y curve=\"1\"><key frame=\"0\">0</key>"
+               "<key frame=\"24\">10</key></y><f><key frame=\"0\">1</key></f></animation></object>";
+    }
+    return xml + "</resource>";
+}
+
+void SceneLoad500(benchmark::State& state)
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        std::abort();
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(templ);
+    WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
+    WriteFile("data/xml/big.xml", BigScene(500));
+    std::filesystem::create_directories("data/lua_auto");
+    InitLua();
+    for (auto _ : state) {
+        Kite::McfFile scene("big", false);
+        benchmark::DoNotOptimize(scene.mObjects.data());
+    }
+    CloseLua();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(templ);
+}
+BENCHMARK(SceneLoad500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
