@@ -1,11 +1,18 @@
 #pragma once
+#include "particles/EffectsLibrary.h"
 
 namespace Kite {
 
-// The particle effect library of the game (placeholder).
-class McfEffectsLibrary {
+// The game's particle effect library: pugixml readers and shapes whose
+// pictures are framework images. The application owns the one instance
+// (GameApp::mEffectsLibrary), loaded from "data/particles/data.xml".
+class McfEffectsLibrary : public Pfx::EffectsLibrary {
 public:
-    virtual ~McfEffectsLibrary() = default;
+    McfEffectsLibrary() = default;
+    ~McfEffectsLibrary() override;
+
+    Pfx::XMLLoader* CreateLoader() override;
+    Pfx::AnimImage* CreateImage() override;
 };
 
 } // namespace Kite
