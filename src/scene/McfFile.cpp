@@ -6,6 +6,8 @@
 #include "graphics/Image.h"
 #include "scene/ImageAccess.h"
 #include "scene/SceneMath.h"
+#include "scene/SceneUpdate.h"
+#include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"
 
 #include <cmath>
@@ -49,6 +51,7 @@ McfFile::McfFile(const std::string& name, bool preloadImages) : mApp(gApp), mNam
         mScreenWidth = gAppBase->mWidth;
         mScreenHeight = gAppBase->mHeight;
     }
+    MakeSceneEmitters(*this);
     Load();
     if (preloadImages)
         LoadImages();
@@ -300,68 +303,6 @@ void McfFile::LoadImages()
     }
     bImagesPending = false;
 }
-
-void McfFile::Update(float dt)
-{
-    bUpdated = true;
-    SendEvent("_update");
-    const float s = dt * 0.01f;
-    for (size_t i = 0; i < mObjects.size(); ++i) {
-        McfObject* object = mObjects[i].get();
-        SendEvent("_update", object, false, kSlotUpdate);
-        if (object->mNested && !object->mNested->bUpdated)
-            object->mNested->Update(dt);
-
-        for (McfAnimation& animation : object->mAnimations) {
-            if (!animation.bPlaying)
-                continue;
-            animation.fTime += s;
-            if (animation.fTime > animation.fDuration) {
-                if (animation.bLoop) {
-                    animation.fTime = 0;
-                } else {
-                    animation.fTime = animation.fDuration;
-                    animation.bPlaying = false;
-                }
-            }
-            bool bracketed = false;
-            object->fX = animation.Evaluate(kChannelX, object->fX);
-            object->fY = animation.Evaluate(kChannelY, object->fY);
-            // The small offset keeps a key value of exactly 0 from vanishing;
-            // it is added only where the channel is animated, so an idle
-            // looping animation does not drift.
-            float scale = animation.Evaluate(kChannelScaleX, object->fScaleX, &bracketed);
-            object->fScaleX = bracketed ? scale + 0.0001f : scale;
-            float angle = animation.Evaluate(kChannelAngle, -object->fAngle, &bracketed);
-            object->fAngle = bracketed ? 0.0001f - angle : -angle;
-            object->fAlpha = animation.Evaluate(kChannelAlpha, object->fAlpha);
-            object->mFrame = GetFrameIndex(object->mNameIndex, TruncToInt(animation.Evaluate(kChannelFrame, 0)));
-            object->fScaleY = animation.Evaluate(kChannelScaleY, object->fScaleY);
-            object->bUniform = TruncToInt(object->fScaleX) == TruncToInt(object->fScaleY);
-            break;
-        }
-
-        if (object->mFlags & kObjectFadingOut) {
-            if (object->fAlpha > 0)
-                object->fAlpha -= object->fFadeSpeed * s * 255.0f * 400.0f / 300.0f;
-            if (object->fAlpha <= 0) {
-                object->bHidden = true;
-                object->fAlpha = 0;
-                object->mFlags &= ~kObjectFadingOut;
-            }
-        }
-        if ((object->mFlags & kObjectFadingIn) && object->fAlpha < 255) {
-            object->bHidden = false;
-            object->fAlpha += object->fFadeSpeed * s * 255.0f * 500.0f / 300.0f;
-            if (object->fAlpha >= 255) {
-                object->fAlpha = 255;
-                object->mFlags &= ~kObjectFadingIn;
-            }
-        }
-    }
-}
-
-void McfFile::Draw(DrawContext*, int) { LoadImages(); }
 
 } // namespace Kite
 

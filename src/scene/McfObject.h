@@ -19,6 +19,7 @@ class Image;
 namespace Pfx {
 class Effect;
 }
+class DrawContext;
 
 // One vertex of the triangle batch: position, an unused depth, the colour
 // a<<24 | r<<16 | g<<8 | b and texture coordinates in fractions of the
@@ -58,6 +59,12 @@ struct McfObject {
     void SetRest();
     void InvalidateQuad() {}
     bool IsLocked() const { return (mFlags & kObjectLocked) != 0; }
+
+    // Draws the object with everything attached to it; a null image means
+    // the scene's atlas, a null scene the object's own scene.
+    void Draw(DrawContext* dc, Kite::Image* image, Kite::McfFile* scene);
+    // Fills mQuad from the current frame, scale, angle and corner objects.
+    void BuildQuad(Kite::Image* image, Kite::McfFile* scene);
 
     bool bShifted = false;
     int mHandlerCache[6] = {0, 0, 0, 0, 0, 0}; // 0 unknown, 1 handler, 2 none

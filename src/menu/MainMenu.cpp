@@ -1,0 +1,25 @@
+#include "menu/MainMenu.h"
+
+namespace Kite {
+
+MainMenu::MainMenu(GameApp*) : CEventListener(0, nullptr), McfFile("mainmenu", true)
+{
+    mScene = this;
+    SendEvent("_enter");
+}
+
+MainMenu::~MainMenu() = default;
+
+void MainMenu::Update(float elapsed) { McfFile::Update(elapsed); }
+
+void MainMenu::Draw(DrawContext* dc)
+{
+    McfFile::Draw(dc, 0);
+    McfFile::Draw(dc, 1);
+}
+
+void MainMenu::MouseMove(int x, int y) { McfFile::MouseMove(x, y); }
+void MainMenu::MouseDown(int x, int y, int) { McfFile::MouseDown(x, y); }
+void MainMenu::MouseUp(int x, int y, int) { McfFile::MouseUp(x, y); }
+
+} // namespace Kite

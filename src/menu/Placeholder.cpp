@@ -1,2 +1,0 @@
-// menu subsystem: sources land here.
-namespace Kite {}
