@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 McfObject* gNullObject = nullptr;
 
@@ -23,6 +24,16 @@ Kite::McfFile* GetNullScene()
 }
 
 namespace Kite {
+
+namespace {
+std::unordered_set<const McfFile*>& LiveScenes()
+{
+    static std::unordered_set<const McfFile*> scenes;
+    return scenes;
+}
+} // namespace
+
+bool IsLiveScene(const McfFile* scene) { return scene && LiveScenes().count(scene) != 0; }
 
 bool IsPlainSceneName(const std::string& name)
 {
@@ -47,6 +58,7 @@ bool IsUnsafeSceneName(const std::string& name)
 
 McfFile::McfFile(const std::string& name, bool preloadImages) : mApp(gApp), mName(StringToLower(name))
 {
+    LiveScenes().insert(this);
     if (gAppBase) {
         mScreenWidth = gAppBase->mWidth;
         mScreenHeight = gAppBase->mHeight;
@@ -61,6 +73,7 @@ McfFile::~McfFile()
 {
     SendEvent("_destroy");
     ForgetLuaScene(this);
+    LiveScenes().erase(this);
     if (this == gNullScene && gNullObject) {
         delete gNullObject;
         gNullObject = nullptr;

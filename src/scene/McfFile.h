@@ -124,6 +124,10 @@ private:
                         std::vector<const McfFile*>& ancestors);
 };
 
+// True while the scene exists (between its construction and destruction):
+// code that keeps a scene across a script call checks it afterwards.
+bool IsLiveScene(const McfFile* scene);
+
 // True when a scene name may be used to build paths: no folder separators,
 // no "..", no zero byte, not empty.
 bool IsPlainSceneName(const std::string& name);

@@ -483,6 +483,22 @@ void SetLuaContext(Kite::McfFile* scene, McfObject* object)
     PopToGlobal(L, "this");
 }
 
+void RestoreLuaContext(Kite::McfFile* scene, McfObject* object)
+{
+    if (!Kite::IsLiveScene(scene)) {
+        scene = nullptr;
+        object = nullptr;
+    } else if (object) {
+        bool inScene = false;
+        for (const auto& o : scene->mObjects)
+            inScene = inScene || o.get() == object;
+        if (!inScene)
+            object = nullptr;
+    }
+    gLuaScene = scene;
+    gLuaObject = object;
+}
+
 void SetLuaStore(ValueStore* store) { gCurrentStore = store; }
 
 void SetLuaGraphics(DrawContext* dc) { gLuaGraphics = dc; }

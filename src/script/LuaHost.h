@@ -65,6 +65,10 @@ void SetLuaInteger(const char* name, long long value);
 void SetLuaString(const char* name, const std::string& value);
 
 void SetLuaContext(Kite::McfFile* scene, McfObject* object);
+// Puts back a context saved before a script call that may run nested
+// frames: a scene deleted meanwhile (or an object no longer in it) gives
+// no scene (or no object).
+void RestoreLuaContext(Kite::McfFile* scene, McfObject* object);
 void SetLuaStore(ValueStore* store);
 void SetLuaGraphics(DrawContext* dc);
 void SetLuaMouse(int x, int y, int button);
