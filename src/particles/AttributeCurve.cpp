@@ -136,25 +136,6 @@ void AttributeCurve::CompileOverTime(float longestLife)
     bCompiled = true;
 }
 
-float AttributeCurve::Lookup(float index) const
-{
-    if (!bCompiled)
-        return GetValue(index);
-    // Range-checked before the conversion: negative and NaN indices read the
-    // first entry, indices past the end the last.
-    if (!(index >= 1.0f))
-        return mTable[0];
-    if (index >= static_cast<float>(mTable.size()))
-        return mTable.back();
-    return mTable[static_cast<size_t>(index)];
-}
-
-float AttributeCurve::LookupOverLife(float age, float lifetime) const
-{
-    float index = lifetime > 0.0f ? age / lifetime * static_cast<float>(mLifeSpan) / kOverLifeStep : 0.0f;
-    return Lookup(index);
-}
-
 float AttributeCurve::MaxValue() const
 {
     float best = 0.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace Pfx {
@@ -39,10 +40,30 @@ public:
     // life (in ms) a particle of its emitter can have.
     void CompileOverTime(float longestLife);
 
-    // Value at a table index (the table's last entry past its end).
-    float Lookup(float index) const;
+    // Value at a table index (the table's last entry past its end). The
+    // index is range-checked before it is converted: negative and NaN
+    // indices read the first entry.
+    float Lookup(float index) const
+    {
+        if (!bCompiled)
+            return GetValue(index);
+        if (!(index >= 1.0f))
+            return mTable[0];
+        if (index >= static_cast<float>(mTable.size()))
+            return mTable.back();
+        return mTable[static_cast<size_t>(index)];
+    }
     // Value at a particle's age of a lifetime (both ms).
-    float LookupOverLife(float age, float lifetime) const;
+    float LookupOverLife(float age, float lifetime) const
+    {
+        return LookupAtFraction(lifetime > 0.0f ? age / lifetime : 0.0f);
+    }
+    // Value at a fraction (age / lifetime) of a particle's life; one step of
+    // the over-life table is kOverLifeStep (1 ms, so no division).
+    float LookupAtFraction(float fraction) const
+    {
+        return Lookup(fraction * static_cast<float>(mLifeSpan));
+    }
     // The table's first entry (or the value at frame 0 while uncompiled).
     float FirstValue() const { return Lookup(0.0f); }
 

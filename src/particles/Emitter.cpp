@@ -33,6 +33,7 @@ Emitter::~Emitter()
 void Emitter::SetShape(AnimImage* shape)
 {
     mSprite = shape;
+    mShape = ShapeMetrics(shape);
     fImageHalfWidth = shape ? shape->GetWidth() * 0.5f : 0.0f;
     fImageHalfHeight = shape ? shape->GetHeight() * 0.5f : 0.0f;
     fNegImageHalfWidth = -fImageHalfWidth;

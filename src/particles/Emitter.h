@@ -1,6 +1,7 @@
 #pragma once
 #include "particles/CurveSets.h"
 #include "particles/Entity.h"
+#include "particles/ShapeMetrics.h"
 
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ public:
     Effect* mParentEffect = nullptr;
     float fImageHalfWidth = 0, fImageHalfHeight = 0;
     float fNegImageHalfWidth = 0, fNegImageHalfHeight = 0;
+    ShapeMetrics mShape{nullptr}; // the sizes of the shape, read once
     std::vector<Effect*> mSubEffects; // owned
 
     float fSpawnAccumulator = 0;

@@ -16,11 +16,13 @@ void Emitter::ApplyLifeCurves(Particle& p)
     using namespace EmitterCurve;
     const float age = p.fAge;
     const float life = static_cast<float>(p.mLifetime);
+    // age / lifetime, shared by every over-life lookup at the particle's age.
+    const float at = life > 0.0f ? age / life : 0.0f;
 
     // Alpha. The repeat age advances by the repeat count times the update
     // frequency per update: that is how the shipped effects were tuned.
     if (mAlphaRepeat <= 1) {
-        p.fAlpha = f.fCurrentAlpha * c[AlphaOvertime].LookupOverLife(age, life);
+        p.fAlpha = f.fCurrentAlpha * c[AlphaOvertime].LookupAtFraction(at);
     } else {
         p.fAlphaRepeatAge += static_cast<float>(mAlphaRepeat) * gUpdateFrequency;
         p.fAlpha = f.fCurrentAlpha * c[AlphaOvertime].LookupOverLife(p.fAlphaRepeatAge, life);
@@ -34,7 +36,7 @@ void Emitter::ApplyLifeCurves(Particle& p)
     const float offset = static_cast<float>(mAngleOffset);
     if (!bLockAngle || mAngleType != 0) {
         if (!bSpinConstantZero)
-            p.fRotation += c[SpinOvertime].LookupOverLife(age, life) * p.fSpin * f.fCurrentSpin / gUpdateFrequency;
+            p.fRotation += c[SpinOvertime].LookupAtFraction(at) * p.fSpin * f.fCurrentSpin / gUpdateFrequency;
     } else if (p.bOnLine) {
         p.fRotation = f.fRotation + fRotation + offset;
     } else if (bWeightConstantZero || (f.bWeightIsZero && p.fDirection == 0.0f)) {
@@ -62,7 +64,7 @@ void Emitter::ApplyLifeCurves(Particle& p)
     // Direction.
     if (!p.bOnLine) {
         if (!bDirectionVariationConstantZero) {
-            float w = c[DirectionVariationOT].LookupOverLife(age, life) * p.fDirectionVariation;
+            float w = c[DirectionVariationOT].LookupAtFraction(at) * p.fDirectionVariation;
             p.mWobbleTimer += TruncToInt(gUpdateTime);
             if (p.mWobbleTimer > 30) {
                 p.fDirectionWobble += Rnd(-w, w) * 22.5f;
@@ -70,7 +72,7 @@ void Emitter::ApplyLifeCurves(Particle& p)
                 p.mWobbleTimer = 0;
             }
         }
-        p.fDirection = p.fBaseDirection + c[Direction].LookupOverLife(age, life) + p.fDirectionWobble;
+        p.fDirection = p.fBaseDirection + c[Direction].LookupAtFraction(at) + p.fDirectionWobble;
     } else {
         p.fDirection = 90.0f;
         if (f.mType == 2) {
@@ -102,26 +104,26 @@ void Emitter::ApplyLifeCurves(Particle& p)
     }
 
     // Scale.
-    const ShapeMetrics shape(mSprite);
+    const ShapeMetrics& shape = mShape;
     if (!bScaleXConstant)
-        p.fScaleX = shape.PerWidth(p.fSizeFactorX * c[ScaleXOvertime].LookupOverLife(age, life) * p.fBaseWidth);
+        p.fScaleX = shape.PerWidth(p.fSizeFactorX * c[ScaleXOvertime].LookupAtFraction(at) * p.fBaseWidth);
     if (bUniform) {
         if (!bScaleXConstant)
             p.fScaleY = p.fScaleX;
     } else if (!bScaleYConstant) {
-        p.fScaleY = shape.PerHeight(c[ScaleYOvertime].LookupOverLife(age, life) * p.fSizeFactorY * p.fBaseHeight);
+        p.fScaleY = shape.PerHeight(c[ScaleYOvertime].LookupAtFraction(at) * p.fSizeFactorY * p.fBaseHeight);
     }
 
     // Colour.
     if (!bColorConstant && !bRandomColor) {
-        float at = age;
+        float colorAt = at;
         if (mColorRepeat > 1) {
             p.fColorRepeatAge += static_cast<float>(mColorRepeat) * gUpdateFrequency;
-            at = p.fColorRepeatAge;
+            colorAt = life > 0.0f ? p.fColorRepeatAge / life : 0.0f;
         }
-        p.mRed = ColorByte(c[RedOvertime].LookupOverLife(at, life));
-        p.mGreen = ColorByte(c[GreenOvertime].LookupOverLife(at, life));
-        p.mBlue = ColorByte(c[BlueOvertime].LookupOverLife(at, life));
+        p.mRed = ColorByte(c[RedOvertime].LookupAtFraction(colorAt));
+        p.mGreen = ColorByte(c[GreenOvertime].LookupAtFraction(colorAt));
+        p.mBlue = ColorByte(c[BlueOvertime].LookupAtFraction(colorAt));
         if (mColorRepeat > 1 && p.fColorRepeatAge > life && p.mColorRepeats < mColorRepeat) {
             ++p.mColorRepeats;
             p.fColorRepeatAge -= life;
@@ -129,30 +131,30 @@ void Emitter::ApplyLifeCurves(Particle& p)
     }
 
     if (!bFrameRateConstant)
-        p.fFrameRate = static_cast<float>(mAnimationDirection) * c[FramerateOvertime].LookupOverLife(age, life);
+        p.fFrameRate = static_cast<float>(mAnimationDirection) * c[FramerateOvertime].LookupAtFraction(at);
 
     // Speed.
     if (!bSpeedConstantZero)
-        p.fSpeed = p.fBaseSpeed * c[VelocityOvertime].LookupOverLife(age, life)
+        p.fSpeed = p.fBaseSpeed * c[VelocityOvertime].LookupAtFraction(at)
                    * c[GlobalVelocity].Lookup(f.fCurrentIndex) + p.fSpeedWobble;
     else
         p.fSpeed = p.fSpeedWobble;
 
     // Stretch.
     if (!bStretchConstantZero) {
-        float stretch = c[StretchOvertime].LookupOverLife(age, life) * std::fabs(p.fSpeed) * f.fCurrentStretch;
+        float stretch = c[StretchOvertime].LookupAtFraction(at) * std::fabs(p.fSpeed) * f.fCurrentStretch;
         if (bUniform)
-            p.fScaleY = shape.PerWidth((stretch + p.fBaseWidth) * c[ScaleXOvertime].LookupOverLife(age, life)
+            p.fScaleY = shape.PerWidth((stretch + p.fBaseWidth) * c[ScaleXOvertime].LookupAtFraction(at)
                                        * p.fSizeFactorX);
         else
-            p.fScaleY = shape.PerHeight((stretch + p.fBaseHeight) * c[ScaleYOvertime].LookupOverLife(age, life)
+            p.fScaleY = shape.PerHeight((stretch + p.fBaseHeight) * c[ScaleYOvertime].LookupAtFraction(at)
                                         * p.fSizeFactorY);
         if (p.fScaleY < p.fScaleX)
             p.fScaleY = p.fScaleX;
     }
 
     if (!bWeightConstantZero)
-        p.fWeight = p.fBaseWeight * c[WeightOvertime].LookupOverLife(age, life);
+        p.fWeight = p.fBaseWeight * c[WeightOvertime].LookupAtFraction(at);
 }
 
 } // namespace Pfx

@@ -204,7 +204,7 @@ void Emitter::SpawnParticle(Particle& p, float t, ParticleManager& manager)
     }
 
     // Size. A shape that cannot be drawn gets scale 0 (no division by 0).
-    const ShapeMetrics shape(mSprite);
+    const ShapeMetrics& shape = mShape;
     p.fSizeFactorX = f.fCurrentSizeX;
     p.fSizeFactorY = f.fCurrentSizeY;
     p.fBaseWidth = fBaseSizeX + Rnd(fSizeVariationX);

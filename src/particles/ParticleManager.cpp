@@ -12,12 +12,11 @@ ParticleManager::ParticleManager(int particleCount, int layerCount)
       mLists(static_cast<size_t>(mLayerCount)),
       mEffects(static_cast<size_t>(mLayerCount))
 {
-    size_t count = particleCount > 0 ? static_cast<size_t>(particleCount) : 0;
-    mPool.reserve(count);
-    mFreeParticles.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto* p = new Particle;
-        mPool.push_back(p);
+    mPoolSize = particleCount > 0 ? particleCount : 0;
+    mPool.reset(new Particle[static_cast<size_t>(mPoolSize)]);
+    mFreeParticles.reserve(static_cast<size_t>(mPoolSize));
+    for (int i = 0; i < mPoolSize; ++i) {
+        Particle* p = &mPool[static_cast<size_t>(i)];
         p->bInFreeStack = true;
         mFreeParticles.push_back(p);
     }
@@ -41,8 +40,6 @@ ParticleManager::~ParticleManager()
             }
         }
     }
-    for (Particle* p : mPool)
-        delete p;
 }
 
 void ParticleManager::AddEffect(Effect* effect, int layer)

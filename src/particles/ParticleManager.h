@@ -4,6 +4,7 @@
 #include "particles/ParticleList.h"
 
 #include <array>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     int IdleLimit() const { return mIdleLimit; }
     int LayerCount() const { return mLayerCount; }
     int FreeCount() const { return static_cast<int>(mFreeParticles.size()); }
-    int PoolSize() const { return static_cast<int>(mPool.size()); }
+    int PoolSize() const { return mPoolSize; }
     const std::set<Effect*>& Effects(int layer) const { return mEffects[layer]; }
     const ParticleList& List(int layer, int index) const { return mLists[layer][index]; }
 
@@ -68,7 +69,8 @@ private:
     std::vector<std::array<ParticleList, kParticleListCount>> mLists;
     std::vector<std::set<Effect*>> mEffects;
     std::vector<Particle*> mFreeParticles;
-    std::vector<Particle*> mPool; // owned
+    std::unique_ptr<Particle[]> mPool; // all particles, in one block
+    int mPoolSize = 0;
     int mUpdateCount = 0;
     int mIdleLimit = 100;
     float fTween = 1.0f;

@@ -1,0 +1,241 @@
+// Particle engine speed: updates per particle with drawing that does nothing,
+// updates plus drawing into a 1366 x 768 software renderer, and loading a
+// library of 200 emitters.
+#include "app/Globals.h"
+#include "framework/AppBase.h"
+#include "graphics/DrawContext.h"
+#include "particles/Clock.h"
+#include "particles/Effect.h"
+#include "particles/EffectsLibrary.h"
+#include "particles/ParticleManager.h"
+#include "particles/PugiXMLLoader.h"
+#include "scene/McfEffectsLibrary.h"
+#include "scene/McfParticleManager.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class PlainShape : public Pfx::AnimImage {
+public:
+    bool Load(const std::string&) override { return true; }
+};
+
+class PlainLibrary : public Pfx::EffectsLibrary {
+public:
+    Pfx::XMLLoader* CreateLoader() override { return new Pfx::PugiXMLLoader; }
+    Pfx::AnimImage* CreateImage() override { return new PlainShape; }
+};
+
+class NullManager : public Pfx::ParticleManager {
+public:
+    NullManager() : ParticleManager(1000, 1) {}
+    void DrawSprite(Pfx::AnimImage*, float, float, float, float, float, float, float, float, int, int, int, float,
+                    bool) override
+    {
+        benchmark::ClobberMemory();
+    }
+};
+
+// One emitter with every commonly used curve; with AMOUNT 4000 and a life of
+// two seconds it keeps a pool of 1000 full.
+std::string EmitterXml(const std::string& name, int shape, int amount, bool rotated = true)
+{
+    return "<PARTICLE NAME=\"" + name + "\" BLENDMODE=\"4\" HANDLE_CENTERED=\"1\" UNIFORM=\"1\" ANGLE_TYPE=\""
+           + (rotated ? "1" : "2") + "\" ANGLE_OFFSET=\"" + (rotated ? "360" : "0") + "\"><SHAPE_INDEX>" + std::to_string(shape) + "</SHAPE_INDEX>"
+           "<AMOUNT FRAME=\"0\" VALUE=\"" + std::to_string(amount) + R"("/><AMOUNT_VARIATION FRAME="0" VALUE="10"/>
+        <LIFE FRAME="0" VALUE="2000"/><LIFE_VARIATION FRAME="0" VALUE="300"/>
+        <BASE_SIZE_X FRAME="0" VALUE="16"/><SIZE_X_VARIATION FRAME="0" VALUE="8"/><BASE_SIZE_Y FRAME="0" VALUE="16"/>
+        <BASE_SPEED FRAME="0" VALUE="60"/><VELOCITY_VARIATION FRAME="0" VALUE="20"/>
+        <BASE_WEIGHT FRAME="0" VALUE="10"/><WEIGHT_VARIATION FRAME="0" VALUE="5"/>
+        )" + std::string(rotated ? R"(<BASE_SPIN FRAME="0" VALUE="30"/><SPIN_VARIATION FRAME="0" VALUE="60"/>)" : "") + R"(
+        <DIRECTION_VARIATION FRAME="0" VALUE="1"/>
+        <EMISSION_ANGLE FRAME="0" VALUE="0"/><EMISSION_RANGE FRAME="0" VALUE="180"/>
+        <GLOBAL_VELOCITY FRAME="0" VALUE="1"/>
+        <VELOCITY_OVERTIME FRAME="0" VALUE="1"/><VELOCITY_OVERTIME FRAME="1" VALUE="0.3"/>
+        <WEIGHT_OVERTIME FRAME="0" VALUE="1"/><SPIN_OVERTIME FRAME="0" VALUE="1"/>
+        <DIRECTION_VARIATIONOT FRAME="0" VALUE="1"/>
+        <SCALE_X_OVERTIME FRAME="0" VALUE="0.2"/><SCALE_X_OVERTIME FRAME="0.3" VALUE="1"/><SCALE_X_OVERTIME FRAME="1" VALUE="0"/>
+        <SCALE_Y_OVERTIME FRAME="0" VALUE="1"/>
+        <ALPHA_OVERTIME FRAME="0" VALUE="0"/><ALPHA_OVERTIME FRAME="0.2" VALUE="1"><CURVE LEFT_CURVE_POINT_Y="1.2"/></ALPHA_OVERTIME><ALPHA_OVERTIME FRAME="1" VALUE="0"/>
+        <RED_OVERTIME FRAME="0" VALUE="255"/><RED_OVERTIME FRAME="1" VALUE="200"/>
+        <GREEN_OVERTIME FRAME="0" VALUE="230"/><GREEN_OVERTIME FRAME="1" VALUE="90"/>
+        <BLUE_OVERTIME FRAME="0" VALUE="120"/><BLUE_OVERTIME FRAME="1" VALUE="20"/>
+        </PARTICLE>)";
+}
+
+std::string EffectXml(const std::string& name, const std::string& emitters)
+{
+    return "<EFFECT NAME=\"" + name + R"(" TYPE="1" HANDLE_CENTER="1">
+        <LIFE FRAME="0" VALUE="1"/><AMOUNT FRAME="0" VALUE="1"/><SIZEX FRAME="0" VALUE="1"/><SIZEY FRAME="0" VALUE="1"/>
+        <VELOCITY FRAME="0" VALUE="1"/><WEIGHT FRAME="0" VALUE="1"/><SPIN FRAME="0" VALUE="1"/><ALPHA FRAME="0" VALUE="1"/>
+        <AREA_WIDTH FRAME="0" VALUE="300"/><AREA_HEIGHT FRAME="0" VALUE="200"/>)" + emitters + "</EFFECT>";
+}
+
+const char* kShapes = R"(<SHAPES><IMAGE URL="particles/spark.png" WIDTH="64" HEIGHT="64" FRAMES="1" INDEX="0"/></SHAPES>)";
+
+// Writes text to a temporary file whose path is returned (absolute: the file
+// layer takes it as written).
+std::string WriteTemp(const std::string& name, const std::string& text)
+{
+    std::string path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".xml");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+const std::string& SaturatingLibraryFile()
+{
+    static const std::string path =
+        WriteTemp("kite-bench-particles", std::string("<EFFECTS>") + kShapes
+                                              + EffectXml("busy", EmitterXml("spark", 0, 4000))
+                                              + EffectXml("upright", EmitterXml("spark", 0, 4000, false)) + "</EFFECTS>");
+    return path;
+}
+
+// Runs managers until their pools are full.
+template <typename Manager>
+std::vector<std::unique_ptr<Manager>> SaturatedManagers(Pfx::EffectsLibrary& library, int count,
+                                                        const char* effect = "busy")
+{
+    std::vector<std::unique_ptr<Manager>> managers;
+    for (int i = 0; i < count; ++i) {
+        auto m = std::make_unique<Manager>();
+        m->SetScreenSize(1366, 768);
+        m->SetOrigin(-683.0f + static_cast<float>(i % 5) * 60.0f, -384.0f, 1.0f);
+        m->AddEffect(new Pfx::Effect(*library.GetEffect(effect), m.get()), 0);
+        for (int k = 0; k < 200; ++k)
+            m->Update();
+        managers.push_back(std::move(m));
+    }
+    return managers;
+}
+
+void BM_UpdateWithNullDraw(benchmark::State& state)
+{
+    Pfx::SetUpdateFrequency(80);
+    PlainLibrary library;
+    library.Load(SaturatingLibraryFile());
+    auto managers = SaturatedManagers<NullManager>(library, static_cast<int>(state.range(0)));
+    int64_t particles = 0;
+    for (auto _ : state) {
+        for (auto& m : managers) {
+            m->Update();
+            m->DrawParticles(1.0f, -1);
+            particles += m->PoolSize() - m->FreeCount();
+        }
+    }
+    state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
+    state.counters["time_per_particle"] =
+        benchmark::Counter(static_cast<double>(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateWithNullDraw)->Arg(1)->Arg(10)->Arg(50)->ArgName("managers")->Unit(benchmark::kMillisecond);
+
+class ManagerForScreen : public Kite::McfParticleManager {
+public:
+    ManagerForScreen() : McfParticleManager(1000, 1) {}
+};
+
+// Updates and draws every manager into a software renderer, flushing each
+// manager's batch as the scene does, and finishes the frame's drawing.
+void BM_UpdateAndDrawSoftware(benchmark::State& state)
+{
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(KITE_GAME_SOURCE_DIR); // for the sprite images
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    {
+        gRenderer = renderer;
+        gWindow = window;
+        auto app = std::make_unique<Kite::AppBase>();
+        app->mWidth = app->mWindowWidth = 1366;
+        app->mHeight = app->mWindowHeight = 768;
+        app->mRenderer = renderer;
+        DrawContext dc;
+        // Without rasterising, the drawing context takes no triangles: what
+        // remains is the engine and the quad building of the sprite batch.
+        const bool raster = state.range(2) != 0;
+        dc.SetRenderer(raster ? renderer : nullptr);
+        dc.SetWindowSize(1366, 768);
+        gDrawContext = &dc;
+        Kite::SetParticleBatchContext(&dc);
+        Pfx::SetUpdateFrequency(80);
+        Kite::McfEffectsLibrary library;
+        library.Load(SaturatingLibraryFile());
+        auto managers = SaturatedManagers<ManagerForScreen>(library, static_cast<int>(state.range(0)),
+                                                            state.range(1) ? "busy" : "upright");
+        int64_t particles = 0;
+        for (auto _ : state) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            for (auto& m : managers) {
+                m->Update();
+                m->DrawParticles(1.0f, -1);
+                Kite::FlushParticleBatch();
+                particles += m->PoolSize() - m->FreeCount();
+            }
+            dc.Flush();
+            SDL_RenderFlush(renderer);
+        }
+        state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
+        state.counters["time_per_particle"] = benchmark::Counter(static_cast<double>(particles),
+                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        managers.clear();
+        library.ClearAll();
+        Kite::SetParticleBatchContext(nullptr);
+        gDrawContext = nullptr;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    gRenderer = nullptr;
+    gWindow = nullptr;
+    std::filesystem::current_path(previous);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+// Second argument: 1 for spinning sprites, 0 for upright ones; third: 1 to
+// rasterise in the software renderer, 0 to stop at the triangle batch.
+BENCHMARK(BM_UpdateAndDrawSoftware)
+    ->ArgsProduct({{1, 10, 50}, {1, 0}, {1, 0}})
+    ->ArgNames({"managers", "rotated", "raster"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadLibraryOf200Emitters(benchmark::State& state)
+{
+    std::string text = std::string("<EFFECTS>") + kShapes + "<FOLDER NAME=\"bench\">";
+    for (int e = 0; e < 40; ++e) {
+        std::string emitters;
+        for (int k = 0; k < 5; ++k)
+            emitters += EmitterXml("emitter" + std::to_string(k), 0, 30);
+        text += EffectXml("effect" + std::to_string(e), emitters);
+    }
+    text += "</FOLDER></EFFECTS>";
+    std::string path = WriteTemp("kite-bench-library", text);
+    for (auto _ : state) {
+        PlainLibrary library;
+        bool ok = library.Load(path);
+        benchmark::DoNotOptimize(ok);
+        if (library.EmitterCount() != 200)
+            state.SkipWithError("library did not load 200 emitters");
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadLibraryOf200Emitters)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
