@@ -1,0 +1,64 @@
+#include "effects/McfFx.h"
+
+#include "framework/AppBase.h"
+#include "framework/FileUtil.h"
+#include "framework/GameApp.h"
+#include "scene/McfEffectsLibrary.h"
+#include "scene/McfFile.h"
+#include "scene/McfObject.h"
+#include "scene/ObjectParticles.h"
+
+#include <iterator>
+
+namespace Kite {
+
+namespace {
+
+using Maker = McfFx* (*)(McfObject* object, int flag);
+
+struct BuiltIn {
+    const char* name;
+    Maker make;
+};
+
+// The built-in effects in the order their names are tested.
+const BuiltIn kBuiltIns[] = {
+    {"", nullptr}, // keeps the table non-empty until the effects are listed
+};
+
+// True when the particle library (made and loaded on first need) has an
+// effect of that name, directly or through the string table.
+bool ParticleEffectExists(const std::string& name)
+{
+    if (!gApp)
+        return false;
+    if (!gApp->mEffectsLibrary) {
+        gApp->mEffectsLibrary = std::make_unique<McfEffectsLibrary>();
+        gApp->mEffectsLibrary->Load("data/particles/data.xml");
+    }
+    if (gApp->mEffectsLibrary->GetEffect(name))
+        return true;
+    const std::string* value = gApp->FindString(name);
+    return value && gApp->mEffectsLibrary->GetEffect(*value);
+}
+
+} // namespace
+
+McfFx* CreateEffect(McfObject* object, const std::string& name, int flag)
+{
+    if (!object)
+        return nullptr;
+    for (const BuiltIn& builtIn : kBuiltIns)
+        if (builtIn.make && EqualsNoCase(name, builtIn.name))
+            return builtIn.make(object, flag);
+
+    // Any other name is a particle effect of the library. The object's old
+    // particle effect is replaced only when the new one exists.
+    if (!object->mScene || !ParticleEffectExists(name))
+        return nullptr;
+    object->mEffectName = name;
+    StartObjectParticles(*object->mScene, *object);
+    return nullptr;
+}
+
+} // namespace Kite

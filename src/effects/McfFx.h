@@ -1,0 +1,76 @@
+#pragma once
+#include "scene/OwnedPtr.h"
+
+#include <string>
+
+class DrawContext;
+struct McfObject;
+
+namespace Kite {
+
+// An effect attached to one scene object: it draws around its object,
+// changes it while it is drawn, or plays a small show of its own. The
+// object owns its effect (McfObject::mFx); the effect never deletes it.
+//
+// The base bodies do nothing; a derived class overrides what it needs.
+class McfFx {
+public:
+    explicit McfFx(McfObject* object) : mObject(object) {}
+    virtual ~McfFx();
+    McfFx(const McfFx&) = delete;
+    McfFx& operator=(const McfFx&) = delete;
+
+    // Before the object's sprite is drawn.
+    virtual void DrawBehind(DrawContext* dc);
+    // In the overlay pass of the scene, for every object.
+    virtual void DrawExtra(DrawContext* dc);
+    // After the sprite, or in its place for an object without a name or
+    // with a nested scene.
+    virtual void Draw(DrawContext* dc);
+    // Once per scene update; elapsed time in hundredths of a second.
+    virtual void Update(float dt);
+    // A text command from the scripts.
+    virtual void Command(const std::string& text);
+
+    McfObject* mObject = nullptr; // not owned
+
+    // Set by DrawBehind when the object's sprite is to be skipped in this
+    // one draw (the effect draws the object its own way); read and cleared
+    // by the object's draw through FxDrawBehind.
+    bool bHideSprite = false;
+
+private:
+    friend class FxCallGuard;
+    friend void DisposeEffect(McfFx* effect);
+    int mBusy = 0;         // hooks of this effect running now (nesting)
+    bool bRetired = false; // released by its owner while busy
+};
+
+// Makes an effect by name for an object. A built-in name (matched whole,
+// ignoring case) returns the new effect, owned by the caller; any other name
+// starts the particle effect of that name on the object (looked up in the
+// particle library, then through the string table) and returns null.
+// The flag is 1 for the FX command and 0 for scripts; only dust takes it.
+McfFx* CreateEffect(McfObject* object, const std::string& name, int flag);
+
+// Deletes an effect at once, or, while one of its own hooks is running
+// (its command list replaced or removed it), when that hook returns.
+void DisposeEffect(McfFx* effect);
+// Ownership of an effect in McfObject::mFx, disposed safely.
+OwnedPtr<McfFx> OwnEffect(McfFx* effect);
+// Replaces (or with null removes) the object's effect. Safe to call from
+// inside a hook of the effect being replaced.
+void SetObjectEffect(McfObject& object, McfFx* effect);
+
+// The scene's calls into an object's effect. Each does nothing without an
+// effect and keeps the effect alive until its hook returns, even when a
+// script run from the hook replaces or removes it.
+// FxDrawBehind returns true when the sprite is to be skipped in this draw
+// (the effect's Draw must still be called afterwards).
+bool FxDrawBehind(McfObject& object, DrawContext* dc);
+void FxDrawExtra(McfObject& object, DrawContext* dc);
+void FxDraw(McfObject& object, DrawContext* dc);
+void FxUpdate(McfObject& object, float dt);
+void FxCommand(McfObject& object, const std::string& text);
+
+} // namespace Kite

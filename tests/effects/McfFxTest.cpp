@@ -1,0 +1,77 @@
+#include "effects/McfFx.h"
+#include "scene/McfObject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// An effect that runs a callback from its hooks (as a command list would)
+// and reports its own deletion.
+class Probe : public Kite::McfFx {
+public:
+    Probe(McfObject* object, bool* deleted) : McfFx(object), mDeleted(deleted) {}
+    ~Probe() override { *mDeleted = true; }
+    void Update(float) override
+    {
+        if (onHook)
+            onHook();
+        touched = true; // runs after the callback: must not be freed memory
+    }
+    void Draw(DrawContext*) override
+    {
+        if (onHook)
+            onHook();
+        touched = true;
+    }
+    std::function<void()> onHook;
+    bool touched = false;
+    bool* mDeleted;
+};
+
+TEST(McfFx, EffectReplacedFromItsOwnUpdateIsDeletedAfterItReturns)
+{
+    McfObject object;
+    bool firstDeleted = false, secondDeleted = false;
+    auto* first = new Probe(&object, &firstDeleted);
+    Kite::SetObjectEffect(object, first);
+    first->onHook = [&] {
+        Kite::SetObjectEffect(object, new Probe(&object, &secondDeleted));
+        EXPECT_FALSE(firstDeleted);
+    };
+    Kite::FxUpdate(object, 1.0f);
+    EXPECT_TRUE(firstDeleted);
+    EXPECT_FALSE(secondDeleted);
+    ASSERT_NE(object.mFx.get(), nullptr);
+    EXPECT_NE(object.mFx.get(), first);
+    object.mFx.reset();
+    EXPECT_TRUE(secondDeleted);
+}
+
+TEST(McfFx, EffectRemovedFromItsOwnDrawIsDeletedAfterItReturns)
+{
+    McfObject object;
+    bool deleted = false;
+    auto* effect = new Probe(&object, &deleted);
+    Kite::SetObjectEffect(object, effect);
+    effect->onHook = [&] {
+        Kite::SetObjectEffect(object, nullptr);
+        EXPECT_FALSE(deleted);
+    };
+    Kite::FxDraw(object, nullptr);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(object.mFx.get(), nullptr);
+}
+
+TEST(McfFx, HooksWithoutEffectDoNothing)
+{
+    McfObject object;
+    EXPECT_FALSE(Kite::FxDrawBehind(object, nullptr));
+    Kite::FxDraw(object, nullptr);
+    Kite::FxDrawExtra(object, nullptr);
+    Kite::FxUpdate(object, 1);
+    Kite::FxCommand(object, "x");
+}
+
+} // namespace
