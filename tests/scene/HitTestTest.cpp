@@ -219,3 +219,45 @@ TEST_F(PixelHitTest, MouseUpReportsTheObjectUnderThePointerBeforeHandlersRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneTest, TheCameraMapsScreenPointsBackIntoTheScene)
+{
+    WriteScene("cam", Obj(R"(name="a" x="10" y="10")", "", R"(<frame x="0" y="0" w="4" h="4"/>)"));
+    auto scene = Load("cam");
+    scene->bRectHitTest = true;
+    scene->fOffsetX = 100;
+    gZoomScale = 2;
+    gZoomOffsetX = 10;
+    gZoomOffsetY = 0;
+    EXPECT_EQ(scene->FindObjectAt(110, 10), 0); // camera off: offset only
+    gZoomEnabled = true;
+    EXPECT_EQ(scene->FindObjectAt(240, 20), 0); // 240 / 2 - 100 - 10 = 10
+    EXPECT_EQ(scene->FindObjectAt(110, 10), -1);
+    gZoomScale = 0;
+    EXPECT_EQ(scene->FindObjectAt(110, 10), 0); // an unusable zoom is ignored
+    gZoomEnabled = false;
+    gZoomScale = 1;
+    gZoomOffsetX = 0;
+}
+
+TEST_F(SceneTest, ImagesLoadOnceUntilMarkedPendingAgain)
+{
+    StartRenderer();
+    WriteScene("img", Obj(R"(name="a")"));
+    auto scene = Load("img");
+    EXPECT_TRUE(scene->bImagesPending);
+    scene->LoadImages();
+    EXPECT_FALSE(scene->bImagesPending);
+    EXPECT_EQ(scene->mAtlas, nullptr);
+    WriteImage("data/img/img", 2, 2, {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
+    scene->LoadImages();
+    EXPECT_EQ(scene->mAtlas, nullptr); // not tried again
+    scene->bImagesPending = true;
+    scene->LoadImages();
+    EXPECT_NE(scene->mAtlas, nullptr);
+    EXPECT_EQ(scene->mBackground, nullptr);
+}
+
+} // namespace
