@@ -7,19 +7,38 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
 class LuaSettingsTest : public ::testing::Test {
 protected:
+    // The settings store lives in a per-user folder of this test alone, so
+    // that tests running in parallel never see each other's settings.
     void SetUp() override
     {
+        const char* previous = std::getenv("XDG_DATA_HOME");
+        hadPrevious = previous != nullptr;
+        if (previous)
+            previousDataHome = previous;
+        setenv("XDG_DATA_HOME", (dir.Path() + "/user").c_str(), 1);
         dir.Write("data/lua/common.lua", "seenVolume = MUSICVOLUME");
         app = std::make_unique<Kite::GameApp>();
     }
+    void TearDown() override
+    {
+        app.reset();
+        if (hadPrevious)
+            setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
     TempGameDir dir;
     std::unique_ptr<Kite::GameApp> app;
+    bool hadPrevious = false;
+    std::string previousDataHome;
 };
 
 TEST_F(LuaSettingsTest, SettingsArePublishedAfterTheSharedScript)
