@@ -7,6 +7,7 @@
 #include "framework/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
@@ -98,6 +99,19 @@ void JpegSourceFromStream(j_decompress_ptr cinfo, SDL_RWops* stream)
     src->pub.term_source = JpegTermSource;
 }
 
+// The library's output layout whose bytes in memory are the pixel words
+// (blue, green, red, alpha on a little-endian machine; alpha is 255), or
+// JCS_UNKNOWN when the library cannot write it and rows are converted.
+#if defined(JCS_ALPHA_EXTENSIONS)
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+constexpr J_COLOR_SPACE kDirectPixelSpace = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kDirectPixelSpace = JCS_EXT_ARGB;
+#endif
+#else
+constexpr J_COLOR_SPACE kDirectPixelSpace = JCS_UNKNOWN;
+#endif
+
 inline uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b)
 {
     return 0xFF000000u | (r << 16) | (g << 8) | b;
@@ -147,27 +161,33 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
     JpegSourceFromStream(&cinfo, stream);
     jpeg_read_header(&cinfo, TRUE);
 
-    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
-        cinfo.out_color_space = JCS_CMYK;
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         cinfo.image_width > static_cast<JDIMENSION>(Kite::kMaxImageSide) ||
         cinfo.image_height > static_cast<JDIMENSION>(Kite::kMaxImageSide)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (cmyk)
+        cinfo.out_color_space = JCS_CMYK; // YCCK is turned into CMYK by the library
+    else if (kDirectPixelSpace != JCS_UNKNOWN)
+        cinfo.out_color_space = kDirectPixelSpace; // grey and colour straight into pixel words
     jpeg_start_decompress(&cinfo);
 
     const int components = cinfo.output_components;
-    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
-    if (!(components == 1 || (components == 3 && !cmyk) || (components == 4 && cmyk))) {
+    const bool direct = !cmyk && kDirectPixelSpace != JCS_UNKNOWN;
+    if (!(direct ? components == 4 : (components == 1 || (components == 3 && !cmyk) || (components == 4 && cmyk)))) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     const JDIMENSION width = cinfo.output_width;
     const JDIMENSION height = cinfo.output_height;
-    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                   width * static_cast<JDIMENSION>(components), 1);
-    pixels = new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]();
+    JSAMPARRAY line = direct ? nullptr
+                             : (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                          width * static_cast<JDIMENSION>(components), 1);
+    // Every row is written below (a truncated file is completed by the
+    // library), so the buffer needs no clearing.
+    pixels = new (std::nothrow) uint32_t[static_cast<size_t>(width) * height];
     if (!pixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -175,10 +195,19 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
     const bool adobeInverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < height) {
         JDIMENSION row = cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, line, 1) != 1)
-            break;
-        ConvertRow(line[0], pixels + static_cast<size_t>(row) * width, width, components, adobeInverted);
+        uint32_t* out = pixels + static_cast<size_t>(row) * width;
+        if (direct) {
+            JSAMPROW target = reinterpret_cast<JSAMPROW>(out);
+            if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
+                break;
+        } else {
+            if (jpeg_read_scanlines(&cinfo, line, 1) != 1)
+                break;
+            ConvertRow(line[0], out, width, components, adobeInverted);
+        }
     }
+    for (JDIMENSION row = cinfo.output_scanline; row < height; ++row)
+        std::fill_n(pixels + static_cast<size_t>(row) * width, width, 0u);
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
 
