@@ -62,10 +62,24 @@ void Entity::UnlinkChild(Entity* child)
     --mChildCount;
 }
 
+namespace {
+// Children (pool particles above all) lie scattered in memory: fetch the
+// next one while this one updates.
+inline void PrefetchEntity(const Entity* e)
+{
+    if (!e)
+        return;
+    const char* p = reinterpret_cast<const char*>(e);
+    for (size_t offset = 0; offset < sizeof(Entity) + 96; offset += 64)
+        __builtin_prefetch(p + offset);
+}
+} // namespace
+
 void Entity::UpdateChildren()
 {
     Entity* child = mFirstChild;
     while (child) {
+        PrefetchEntity(child->mNextSibling);
         bool alive = child->Update();
         Entity* next = child->mNextSibling;
         if (!alive) {

@@ -176,8 +176,12 @@ void ParticleManager::DrawParticles(float tween, int layer)
         first = last = layer;
     for (int l = first; l <= last; ++l)
         for (ParticleList& list : mLists[static_cast<size_t>(l)])
-            for (Particle* p = list.Front(); p; p = p->mListNext)
+            for (Particle* p = list.Front(); p; p = p->mListNext) {
+                if (p->mListNext) // scattered in the pool: fetch the next one early
+                    for (size_t offset = 0; offset < sizeof(Particle); offset += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(p->mListNext) + offset);
                 DrawParticle(*p);
+            }
 
     for (auto& set : mEffects)
         for (Effect* effect : set)
