@@ -2,6 +2,8 @@
 
 namespace Kite {
 
+std::string CurrentPlayerName() { return std::string(); }
+
 MainMenu::MainMenu(GameApp*) : CEventListener(0, nullptr), McfFile("mainmenu", true)
 {
     mScene = this;

@@ -26,4 +26,8 @@ public:
     void SaveAtExit() {}
 };
 
+// The name of the current player ("%s" in scene labels); empty while no
+// profile is chosen.
+std::string CurrentPlayerName();
+
 } // namespace Kite

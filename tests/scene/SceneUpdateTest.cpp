@@ -204,3 +204,29 @@ TEST_F(SceneUpdateTest, NestedSceneUpdatesOncePerFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneUpdateTest, ParticleEffectStartsByNameOrThroughTheStringTable)
+{
+    dir.Write("data/particles/data.xml",
+              ReadTestFile(std::string(KITE_GAME_SOURCE_DIR) + "/data/particles/data.xml"));
+    dir.Write("default.xml", "<variables><string name=\"CAMPFIRE\" val=\"common/fire\"/></variables>");
+    WriteScene("fx2", Obj("name=\"direct\" effect=\"common/smoke\"") + Obj("name=\"keyed\" effect=\"CAMPFIRE\"") +
+                          Obj("name=\"none\" effect=\"common/none\""));
+    auto scene = Load("fx2");
+    scene->Update(1);
+    for (const char* name : {"direct", "keyed"}) {
+        McfObject* object = scene->FindObject(name);
+        EXPECT_NE(object->mEffect, nullptr) << name;
+        EXPECT_NE(object->mParticles, nullptr) << name;
+        EXPECT_TRUE(object->mEffectName.empty()) << name;
+    }
+    McfObject* none = scene->FindObject("none");
+    EXPECT_EQ(none->mEffect, nullptr);
+    EXPECT_TRUE(none->mEffectName.empty());
+    for (int i = 0; i < 10; ++i)
+        scene->Update(2);
+}
+
+} // namespace

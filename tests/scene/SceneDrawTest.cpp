@@ -1,0 +1,256 @@
+#include "SceneDrawFixture.h"
+#include "scene/ObjectDraw.h"
+#include "scene/SimpleEmitter.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+TEST_F(SceneDrawTest, MainPassDrawsObjectsAndOverlayPassDrawsOverlays)
+{
+    WriteScene("passes", StripeObject("name=\"a\" x=\"100\" y=\"100\"", 0) +
+                             StripeObject("name=\"b\" x=\"200\" y=\"100\" overlay=\"1\"", 1));
+    Kite::McfFile* scene = SceneWithStripes("passes", {kRed, kGreen});
+    scene->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(100, 100), kRed);
+    EXPECT_EQ(Pixel(200, 100), 0u);
+    Clear();
+    scene->Draw(dc.get(), 1);
+    EXPECT_EQ(Pixel(100, 100), 0u);
+    EXPECT_PRED2(NearRgb, Pixel(200, 100), kGreen);
+}
+
+TEST_F(SceneDrawTest, SceneOffsetAlphaAndTintApply)
+{
+    WriteScene("offset", StripeObject("name=\"a\" x=\"100\" y=\"100\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("offset", {0xFFFFFF});
+    scene->fOffsetX = 171;
+    McfObject* a = scene->FindObject("a");
+    a->mGreen = a->mBlue = 0;
+    scene->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(271, 100), kRed);
+    EXPECT_EQ(Pixel(100, 100), 0u);
+    Clear();
+    scene->mAlpha = 0;
+    scene->Draw(dc.get(), 0);
+    EXPECT_EQ(Pixel(271, 100), 0u);
+}
+
+TEST_F(SceneDrawTest, SmallScalesDrawPlainAndLargerOnesAsQuads)
+{
+    WriteScene("scale", StripeObject("name=\"a\" x=\"100\" y=\"100\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("scale", {kBlue});
+    McfObject* a = scene->FindObject("a");
+    struct Case {
+        float scale;
+        float angle;
+        bool quad;
+    } cases[] = {{100, 0, false}, {105, 0, false}, {95, 0, false}, {115, 0, true}, {100, 30, true}};
+    for (const Case& c : cases) {
+        a->fScaleX = a->fScaleY = c.scale;
+        a->fAngle = c.angle;
+        EXPECT_EQ(DrawsAsQuad(*a, *scene), c.quad) << c.scale << " " << c.angle;
+        dc->Flush();
+        a->Draw(dc.get(), nullptr, scene);
+        // A quad waits in the triangle batch, an image is drawn at once.
+        EXPECT_EQ(dc->GetBatchCount(), c.quad ? 2 : 0) << c.scale;
+    }
+    // A scale within 10 of 100 counts under a camera zoom.
+    gZoomEnabled = true;
+    gZoomScale = 1.5f;
+    a->fScaleX = 105;
+    a->fAngle = 0;
+    EXPECT_TRUE(DrawsAsQuad(*a, *scene));
+    gZoomEnabled = false;
+}
+
+TEST_F(SceneDrawTest, QuadCoversTheScaledFrame)
+{
+    WriteScene("quad", StripeObject("name=\"a\" x=\"300\" y=\"300\" sx=\"200\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("quad", {kGreen});
+    scene->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(300, 300), kGreen);
+    EXPECT_PRED2(NearRgb, Pixel(292, 292), kGreen); // 20 x 20 about the centre
+    EXPECT_PRED2(NearRgb, Pixel(307, 307), kGreen);
+    EXPECT_EQ(Pixel(312, 300), 0u);
+}
+
+TEST_F(SceneDrawTest, HiddenObjectsGetNoDrawEventInvisibleOnesDo)
+{
+    const std::string counter = "<script><action name=\"_draw\" script=\"draws_%s = (draws_%s or 0) + 1\"/></script>";
+    auto withCounter = [&](const std::string& name) {
+        std::string s = counter;
+        for (size_t p; (p = s.find("%s")) != std::string::npos;)
+            s.replace(p, 2, name);
+        return s;
+    };
+    WriteScene("events", StripeObject("name=\"hid\" x=\"100\" y=\"100\"", 0, 10, withCounter("hid")) +
+                             StripeObject("name=\"inv\" x=\"200\" y=\"100\"", 0, 10, withCounter("inv")));
+    Kite::McfFile* scene = SceneWithStripes("events", {kRed});
+    scene->FindObject("hid")->bHidden = true;
+    scene->FindObject("inv")->bInvisible = true;
+    scene->Draw(dc.get(), 0);
+    scene->Draw(dc.get(), 0);
+    EXPECT_EQ(GlobalText("draws_hid"), "<nil>");
+    EXPECT_EQ(GlobalText("draws_inv"), "2");
+    EXPECT_EQ(Pixel(200, 100), 0u);
+}
+
+TEST_F(SceneDrawTest, GridSendsOneEventPerCell)
+{
+    WriteScene("grid", StripeObject("name=\"g\" x=\"300\" y=\"300\"", 0, 10,
+                                    "<script><action name=\"_grid\" script=\"cells = (cells or 0) + 1\"/></script>"));
+    Kite::McfFile* scene = SceneWithStripes("grid", {kRed});
+    McfObject* g = scene->FindObject("g");
+    g->mColumns = 3;
+    g->mRows = 2;
+    g->fScaleX = 300;
+    scene->Draw(dc.get(), 0);
+    EXPECT_EQ(GlobalText("cells"), "6");
+    EXPECT_PRED2(NearRgb, Pixel(300, 300), kRed);
+    EXPECT_PRED2(NearRgb, Pixel(287, 287), kRed);
+    EXPECT_PRED2(NearRgb, Pixel(312, 312), kRed);
+}
+
+TEST_F(SceneDrawTest, LargeGridsAreSafeAndCapped)
+{
+    // 200 x 200 pixels: every cell of a 100 x 100 grid covers whole texels.
+    WriteScene("biggrid", Obj("name=\"g\" x=\"400\" y=\"400\"", "", "<frame x=\"0\" y=\"0\" w=\"200\" h=\"200\"/>"));
+    Kite::McfFile* scene = SceneWithStripes("biggrid", std::vector<uint32_t>(20, kBlue), 200);
+    McfObject* g = scene->FindObject("g");
+    g->bQuad = true;
+    g->mColumns = 100;
+    g->mRows = 100;
+    scene->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(400, 400), kBlue);
+    EXPECT_PRED2(NearRgb, Pixel(305, 305), kBlue);
+    EXPECT_PRED2(NearRgb, Pixel(495, 495), kBlue);
+    // Far more cells than the cap: only the first rows appear.
+    g->mColumns = 200;
+    g->mRows = 200;
+    Clear();
+    scene->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(400, 301), kBlue);
+    EXPECT_EQ(Pixel(400, 495), 0u);
+}
+
+TEST_F(SceneDrawTest, LabelShowsItsStringTableText)
+{
+    dir.Write("default.xml", "<variables><string name=\"SMALL_FONT\" val=\"small\"/>"
+                             "<string name=\"MED_FONT\" val=\"medium\"/>"
+                             "<string name=\"HELLO\" val=\"Hello\"/></variables>");
+    WriteScene("label", StripeObject("name=\"#2hello\" x=\"300\" y=\"300\"", 0, 40) +
+                            StripeObject("name=\"#nothing\" x=\"300\" y=\"500\"", 0, 40));
+    Kite::McfFile* scene = SceneWithStripes("label", {kRed}, 40);
+    LoadFonts();
+    ASSERT_NE(gMedFont, nullptr);
+    scene->Draw(dc.get(), 0);
+    EXPECT_GT(Lit(250, 260, 100, 60), 20);
+    EXPECT_EQ(Lit(250, 460, 100, 60), 0);
+    // A label draws text only, never its frame.
+    EXPECT_NE(Pixel(300, 340), kRed);
+}
+
+TEST(LabelTextTest, PercentSignsNeverReachAFormatter)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {{"Hi %s!", "Hi Ann!"}, {"100%%", "100%"}, {"%d %x %n", "%d %x %n"},
+                 {"50%", "50%"},        {"%s%s", "AnnAnn"},  {"%%s", "%s"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatLabelText(c.text, "Ann"), c.expected) << c.text;
+}
+
+TEST_F(SceneDrawTest, EmitterDrawsOnlyItsLayerAndFadesWithLife)
+{
+    StartDrawingApp();
+    std::unique_ptr<Kite::Image> dot(MakeStripes({0xFFFFFF}, 10));
+    SimpleEmitter emitter(0, 0, 0, 0, 0, 50, 0, false, 0, true, 255, 0, 0);
+    SimpleParticle p;
+    p.x = 100;
+    p.y = 100;
+    p.layer = 2;
+    emitter.AddParticle(p);
+    emitter.Draw(dc.get(), nullptr, dot.get(), nullptr, 0);
+    EXPECT_EQ(Pixel(100, 100), 0u);
+    struct Case {
+        float age;
+        bool lit;
+    } cases[] = {{0.0f, false}, {0.5f, true}, {1.0f, false}};
+    for (const Case& c : cases) {
+        Clear();
+        emitter.mParticles[0].age = c.age;
+        emitter.Draw(dc.get(), nullptr, dot.get(), nullptr, 2);
+        const uint32_t v = Pixel(100, 100);
+        if (c.lit)
+            EXPECT_PRED2(NearRgb, v, 0xFFFFFFu) << c.age;
+        else
+            EXPECT_LT(v & 0xFF, 8u) << c.age;
+    }
+}
+
+TEST_F(SceneDrawTest, EmitterWithLifeZeroDrawsNothing)
+{
+    StartDrawingApp();
+    std::unique_ptr<Kite::Image> dot(MakeStripes({0xFFFFFF}, 10));
+    SimpleEmitter emitter(0, 0, 0, 0, 0, 0, 0, false, 0, false, 255, 0, 0);
+    SimpleParticle p;
+    p.x = 100;
+    p.y = 100;
+    emitter.AddParticle(p);
+    emitter.Draw(dc.get(), nullptr, dot.get(), nullptr, 0);
+    EXPECT_EQ(Pixel(100, 100), 0u);
+}
+
+TEST_F(SceneDrawTest, StripParticleShowsItsFrame)
+{
+    StartDrawingApp();
+    // 80 x 20: four frames of 20 x 20, each 10-pixel stripe a colour.
+    std::unique_ptr<Kite::Image> strip(
+        MakeStripes({kRed, kRed, kGreen, kGreen, kBlue, kBlue, 0xFFFFFF, 0xFFFFFF}, 20));
+    SimpleEmitter emitter(0, 0, 0, 0, 0, 500, 0, false, 0, false, 255, 0, 0);
+    SimpleParticle p;
+    p.x = 200;
+    p.y = 200;
+    p.wobble = 1;
+    emitter.AddParticle(p);
+    struct Case {
+        float age;
+        bool reverse;
+        uint32_t colour;
+    } cases[] = {{0.0f, false, kRed},      {0.06f, false, kGreen}, {0.11f, false, kBlue},
+                 {0.16f, false, 0xFFFFFF}, {0.21f, false, kRed},   {0.06f, true, kBlue}};
+    for (const Case& c : cases) {
+        Clear();
+        emitter.mParticles[0].age = c.age;
+        emitter.mParticles[0].reverse = c.reverse;
+        emitter.Draw(dc.get(), nullptr, strip.get(), nullptr, 0);
+        EXPECT_PRED2(NearRgb, Pixel(200, 200), c.colour) << c.age << " " << c.reverse;
+    }
+}
+
+TEST_F(SceneDrawTest, ObjectsWithoutFramesGetNoSparklesAndNoDivisionByZero)
+{
+    WriteScene("empty", "<object><properties name=\"ghost\" x=\"100\" y=\"100\" dummy=\"1\"/></object>" +
+                            StripeObject("name=\"tiny\" x=\"200\" y=\"100\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("empty", {kRed});
+    McfObject* ghost = scene->FindObject("ghost");
+    McfObject* tiny = scene->FindObject("tiny");
+    ghost->bBlink = ghost->bSparkle = true;
+    tiny->bBlink = tiny->bSparkle = true;
+    // Invisible: 10 x 10 scaled by 0.2 is 2 x 2; 4 x 4 pixels give 0 x 0.
+    tiny->bInvisible = true;
+    tiny->fScaleX = tiny->fScaleY = 40;
+    SetLuaNumber("PARAM_2", 1);
+    for (int i = 0; i < 20; ++i) {
+        scene->Update(2);
+        scene->Draw(dc.get(), 0);
+        scene->Draw(dc.get(), 1);
+    }
+    ASSERT_TRUE(ghost->mBlinkPoints);
+    for (const McfBlinkPoint& point : *ghost->mBlinkPoints)
+        EXPECT_EQ(point.x, 0);
+}
+
+} // namespace
