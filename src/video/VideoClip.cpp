@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kite::Video {
@@ -89,17 +90,17 @@ bool VideoClip::GetAutoRestart() const
 void VideoClip::Update(float seconds)
 {
     std::lock_guard<std::mutex> lock(mManager.mMutex);
-    if (mPaused || !(seconds > 0.0f) || !std::isfinite(seconds))
+    if (mPaused || !(seconds >= 0.0f) || !std::isfinite(seconds))
         return;
     mTime += seconds;
     if (mAutoRestart && mFramesPerPass > 0) {
         const double length = mFramesPerPass / mFormat.fps;
         if (mTime >= length) {
+            // Whole passes skipped at once; their count is capped, so a
+            // huge step over a tiny clip cannot overflow the pass number.
             const double passes = std::floor(mTime / length);
-            mPass += static_cast<int>(passes);
-            mTime -= passes * length;
-            if (mTime < 0.0)
-                mTime = 0.0;
+            mPass += static_cast<int>(std::min(passes, 1024.0));
+            mTime = std::max(0.0, mTime - passes * length);
         }
     }
 }
@@ -187,8 +188,11 @@ VideoClip::Job VideoClip::BeginWork()
     mBusy = true;
     job.generation = mGeneration;
     job.restart = mAtEnd && mAutoRestart && mGeneration == mDecoderGeneration;
-    if (job.restart)
+    if (job.restart) {
         mAtEnd = false;
+        // Passes the clock has already left behind are not decoded.
+        job.restartPass = std::max(mDecodePass + 1, mPass);
+    }
     if (!mSpare.empty()) {
         job.frame = std::move(mSpare.back());
         mSpare.pop_back();
@@ -206,7 +210,7 @@ VideoClip::WorkResult VideoClip::DoWork(Job& job)
         if (!mDecoder->Rewind())
             return result;
     } else if (job.restart) {
-        ++mDecodePass;
+        mDecodePass = job.restartPass;
         mDecodeNumber = 0;
         if (!mDecoder->Rewind())
             return result;

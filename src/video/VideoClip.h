@@ -44,7 +44,8 @@ public:
     void SetAutoRestart(bool restart);
     bool GetAutoRestart() const;
 
-    // Advances the clip's time; ignored while paused.
+    // Advances the clip's time; ignored while paused. A looping clip wraps
+    // once the length of a pass is known (a step of 0 only does that).
     void Update(float seconds);
     float GetTimePosition() const;
 
@@ -62,6 +63,7 @@ private:
     struct Job {
         unsigned generation = 0;
         bool restart = false;
+        int restartPass = 0;
         std::unique_ptr<VideoFrame> frame;
     };
     enum class Outcome { Picture, Skipped, End, Broken };

@@ -36,6 +36,7 @@ Kite::Video::VideoFrame* AwaitFrame(Kite::Video::VideoClip* clip, int number)
 {
     const auto end = Clock::now() + kDeadline;
     while (Clock::now() < end) {
+        clip->Update(0.0f); // a looping clip wraps once its end is found
         Kite::Video::VideoFrame* f = clip->GetNextFrame();
         if (f && f->GetFrameNumber() == number)
             return f;

@@ -161,14 +161,13 @@ TEST_F(VideoClipTest, LoopingRewindsTheTimePositionAndShowsThePicturesAgain)
     float before = 0.0f;
     bool wrapped = false;
     for (int step = 0; step < 10; ++step) {
-        if (step > 0) {
-            before = clip->GetTimePosition();
+        if (step > 0)
             clip->Update(0.1f);
-            if (clip->GetTimePosition() < before)
-                wrapped = true;
-        }
         VideoFrame* f = AwaitFrame(clip, step % 4);
         ASSERT_NE(f, nullptr) << "step " << step;
+        if (clip->GetTimePosition() < before)
+            wrapped = true;
+        before = clip->GetTimePosition();
         EXPECT_TRUE(Near(PixelAt(*f, 3, 3), Grey(10 + 12 * (step % 4))));
         clip->PopFrame();
         EXPECT_FALSE(clip->IsDone());
@@ -177,6 +176,33 @@ TEST_F(VideoClipTest, LoopingRewindsTheTimePositionAndShowsThePicturesAgain)
         }
     }
     EXPECT_NEAR(clip->GetTimePosition(), 0.1f, 1e-4);
+}
+
+TEST_F(VideoClipTest, ALoopingClipWrapsOverAStepOfManyPasses)
+{
+    VideoClip* clip = Open("video/loop.ogv", MakeSolidClip(32, 32, 10, GreySteps(4)), "video/loop");
+    ASSERT_NE(clip, nullptr);
+    clip->SetAutoRestart(true);
+    ASSERT_NE(AwaitFrame(clip, 0), nullptr);
+    clip->PopFrame();
+    clip->Update(0.1f);
+    clip->Update(10.15f); // 25 passes of 0.4 s and a quarter second
+    // Steps of 0 wrap as soon as the worker has found the clip's end; the
+    // pictures of passes left behind may come first.
+    VideoFrame* f = nullptr;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        clip->Update(0.0f);
+        f = clip->GetNextFrame();
+        if (f && f->GetFrameNumber() == 2 && clip->GetTimePosition() < 0.4f)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetFrameNumber(), 2);
+    EXPECT_TRUE(Near(PixelAt(*f, 3, 3), Grey(10 + 12 * 2)));
+    EXPECT_NEAR(clip->GetTimePosition(), 0.25f, 1e-3);
+    EXPECT_FALSE(clip->IsDone());
 }
 
 TEST_F(VideoClipTest, DoneOnceTheLastPictureIsShown)
