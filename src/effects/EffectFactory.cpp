@@ -1,5 +1,12 @@
 #include "effects/McfFx.h"
 
+#include "effects/FxEnergyBolts.h"
+#include "effects/FxGlowContour.h"
+#include "effects/FxParticleEffects.h"
+#include "effects/FxRoots.h"
+#include "effects/FxSpriteEffects.h"
+#include "effects/FxWarp.h"
+
 #include "framework/AppBase.h"
 #include "framework/FileUtil.h"
 #include "framework/GameApp.h"
@@ -22,8 +29,32 @@ struct BuiltIn {
 };
 
 // The built-in effects in the order their names are tested.
+template <typename T>
+McfFx* Make(McfObject* object, int)
+{
+    return new T(object);
+}
+
+McfFx* MakeDust(McfObject* object, int flag) { return new CFxDust(object, flag); }
+
 const BuiltIn kBuiltIns[] = {
-    {"", nullptr}, // keeps the table non-empty until the effects are listed
+    {"energyhit", &Make<CFxRoyalAmulet>},
+    {"portal", &Make<CFxPortal>},
+    {"burn", &Make<CFxBurn>},
+    {"follow_cursor", &Make<CFxFollowCursor>},
+    {"dust", &MakeDust},
+    {"foundho", &Make<CFxFoundHO>},
+    {"magic", &Make<CFxMagic>},
+    {"fountain", &Make<CFxFountain>},
+    {"magichit", &Make<CFxMagicHit>},
+    {"warp", &Make<CFxWarp>},
+    {"shakeflare", &Make<CFxShakeFlare>},
+    {"sleep", &Make<CFxSleep>},
+    {"flare", &Make<CFxFlare>},
+    {"softcolor", &Make<CFxSoftColor>},
+    {"roots", &Make<CFxRoots>},
+    {"sizeout", &Make<CFxSizeout>},
+    {"glow", &Make<CFxGlowContour>},
 };
 
 // True when the particle library (made and loaded on first need) has an
@@ -49,7 +80,7 @@ McfFx* CreateEffect(McfObject* object, const std::string& name, int flag)
     if (!object)
         return nullptr;
     for (const BuiltIn& builtIn : kBuiltIns)
-        if (builtIn.make && EqualsNoCase(name, builtIn.name))
+        if (EqualsNoCase(name, builtIn.name))
             return builtIn.make(object, flag);
 
     // Any other name is a particle effect of the library. The object's old

@@ -1,5 +1,6 @@
 #include "scene/McfFile.h"
 
+#include "effects/McfFx.h"
 #include "framework/Random.h"
 #include "scene/ObjectParticles.h"
 #include "scene/SceneUpdate.h"
@@ -65,6 +66,7 @@ void McfFile::Update(float dt)
 
         AdvanceAnimation(*this, object, s);
         // Object effects take the raw step (hundredths).
+        FxUpdate(object, dt);
         StartObjectParticles(*this, object);
         UpdateObjectParticles(object);
 
