@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "effects/McfFx.h"
 #include "framework/GameApp.h"
 #include "framework/Random.h"
 #include "graphics/DrawContext.h"
@@ -112,6 +113,7 @@ void McfFile::Draw(DrawContext* dc, int pass)
     for (size_t i = 0; i < mObjects.size(); ++i) {
         McfObject* object = mObjects[i].get();
         if (pass == 1) {
+            FxDrawExtra(*object, dc);
             if (!object->bOverlay)
                 continue;
         } else {

@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "effects/McfFx.h"
 #include "framework/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
@@ -151,6 +152,7 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
     ComputeScreenPosition(*this, *owner);
 
     if (mNameIndex == -1 || mNested) {
+        Kite::FxDraw(*this, dc);
         DrawObjectParticles(dc, *owner, *this);
         if (!mNested)
             return;
@@ -176,6 +178,8 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
             mImage.reset(gAppBase->GetImage("data/" + owner->mName + "/" + mName));
         image = mImage.get();
     }
+    // The effect may take the sprite's place for this one draw.
+    const bool spriteHidden = Kite::FxDrawBehind(*this, dc);
     if (bFxBefore)
         DrawObjectParticles(dc, *owner, *this);
     if (!image || !dc || !(fAlpha > 0))
@@ -188,7 +192,9 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
 
     if (bAdditive)
         dc->SetDrawMode(1);
-    if (DrawsAsQuad(*this, *owner)) {
+    if (spriteHidden) {
+        // drawn by the effect
+    } else if (DrawsAsQuad(*this, *owner)) {
         if (mColumns > 1 || mRows > 1) {
             DrawObjectGrid(dc, *this, image, *owner);
         } else {
@@ -202,6 +208,7 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
         DrawPlain(dc, *this, image, *owner);
     }
     dc->SetDrawMode(0);
+    Kite::FxDraw(*this, dc);
     if (!bFxBefore)
         DrawObjectParticles(dc, *owner, *this);
 }
