@@ -254,3 +254,39 @@ TEST_F(SceneDrawTest, ObjectsWithoutFramesGetNoSparklesAndNoDivisionByZero)
 }
 
 } // namespace
+
+#include "effects/McfFx.h"
+
+namespace {
+
+// Counts the hooks the scene calls.
+struct CountingFx : Kite::McfFx {
+    using McfFx::McfFx;
+    void DrawBehind(DrawContext*) override { ++behind; }
+    void DrawExtra(DrawContext*) override { ++extra; }
+    void Draw(DrawContext*) override { ++draw; }
+    void Update(float dt) override { updated += dt; }
+    int behind = 0, extra = 0, draw = 0;
+    float updated = 0;
+};
+
+TEST_F(SceneDrawTest, ObjectEffectsGetTheirHooks)
+{
+    WriteScene("fxhooks", StripeObject("name=\"a\" x=\"100\" y=\"100\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("fxhooks", {kRed});
+    McfObject* a = scene->FindObject("a");
+    auto* fx = new CountingFx(a);
+    Kite::SetObjectEffect(*a, fx);
+    scene->Update(3);
+    EXPECT_FLOAT_EQ(fx->updated, 3.0f);
+    scene->Draw(dc.get(), 0);
+    EXPECT_EQ(fx->behind, 1);
+    EXPECT_EQ(fx->draw, 1);
+    EXPECT_EQ(fx->extra, 0);
+    // The overlay pass reaches every object's extra drawing, overlay or not.
+    scene->Draw(dc.get(), 1);
+    EXPECT_EQ(fx->extra, 1);
+    EXPECT_EQ(fx->draw, 1);
+}
+
+} // namespace
