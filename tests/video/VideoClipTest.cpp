@@ -395,6 +395,53 @@ TEST_F(VideoClipTest, ClipsLeftOpenAreFreedWithTheManager)
     own.reset();
 }
 
+TEST_F(VideoClipTest, ClipsPlayingTogetherEachGetTheirPictures)
+{
+    const std::vector<Rgb> warmColours = {{250, 120, 20}, {200, 60, 10}, {150, 30, 0}};
+    const std::vector<Rgb> coldColours = {{20, 120, 250}, {10, 60, 200}, {0, 30, 150}};
+    dir.Write("video/warm.ogv", MakeSolidClip(40, 24, 10, warmColours));
+    dir.Write("video/cold.ogv", MakeSolidClip(24, 40, 5, coldColours));
+    VideoClip* warm = manager.CreateVideoClip("video/warm");
+    VideoClip* cold = manager.CreateVideoClip("video/cold");
+    ASSERT_NE(warm, nullptr);
+    ASSERT_NE(cold, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            warm->Update(0.1f);
+            cold->Update(0.2f);
+        }
+        VideoFrame* w = AwaitFrame(warm, k);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(Near(PixelAt(*w, 20, 12), warmColours[k]));
+        warm->PopFrame();
+        VideoFrame* c = AwaitFrame(cold, k);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(Near(PixelAt(*c, 12, 20), coldColours[k]));
+        cold->PopFrame();
+    }
+    EXPECT_TRUE(AwaitDone(warm));
+    EXPECT_TRUE(AwaitDone(cold));
+}
+
+TEST_F(VideoClipTest, DestroyingAClipWhileItsPicturesAreDecoded)
+{
+    makeclip::ClipSettings s;
+    s.width = 320;
+    s.height = 180;
+    std::vector<makeclip::Picture> pictures;
+    for (int k = 0; k < 12; ++k)
+        pictures.push_back(makeclip::NoisePicture(s.width, s.height, k));
+    dir.Write("video/busy.ogv", MakeClip(s, pictures));
+    for (int i = 0; i < 20; ++i) {
+        VideoClip* clip = manager.CreateVideoClip("video/busy");
+        ASSERT_NE(clip, nullptr);
+        clip->SetAutoRestart(true);
+        if (i % 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(i));
+        manager.DestroyVideoClip(clip);
+    }
+}
+
 TEST(VideoLibrary, StartsOnceAndShutsDown)
 {
     ShutdownVideoLibrary();
