@@ -230,3 +230,59 @@ TEST_F(SceneUpdateTest, ParticleEffectStartsByNameOrThroughTheStringTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneUpdateTest, BlinkWaveRestartsWhenTheLastPhaseRunsOut)
+{
+    WriteScene("blink", Obj("name=\"a\"") + Obj("name=\"b\""));
+    auto scene = Load("blink");
+    McfObject* a = scene->FindObject("a");
+    McfObject* b = scene->FindObject("b");
+    a->bBlink = b->bBlink = true;
+    a->fBlinkPhase = 0;
+    b->fBlinkPhase = 1;
+    a->fTimer = 0;
+    b->fTimer = 5; // the later phase is still running
+    scene->Update(1);
+    EXPECT_FLOAT_EQ(a->fTimer, -0.008f);
+    EXPECT_FLOAT_EQ(b->fTimer, 4.992f);
+    b->fTimer = 0.001f;
+    scene->Update(1);
+    EXPECT_FLOAT_EQ(a->fTimer, 2.0f);
+    EXPECT_FLOAT_EQ(b->fTimer, 3.0f);
+}
+
+TEST_F(SceneUpdateTest, BlinkPointTimersRestartTogether)
+{
+    WriteScene("blinkpoints", Obj("name=\"a\""));
+    auto scene = Load("blinkpoints");
+    McfObject* a = scene->FindObject("a");
+    a->bBlink = true;
+    a->fTimer = 100;
+    a->mBlinkPoints = std::make_unique<std::array<McfBlinkPoint, 10>>();
+    scene->Update(1);
+    for (size_t k = 0; k < 10; ++k)
+        EXPECT_FLOAT_EQ((*a->mBlinkPoints)[k].timer, 1.0f + 0.5f * static_cast<float>(k)) << k;
+    scene->Update(10);
+    EXPECT_FLOAT_EQ((*a->mBlinkPoints)[0].timer, 0.9f);
+}
+
+TEST_F(SceneUpdateTest, HintToPanelAimsBelowTheScreenCentre)
+{
+    WriteScene("panel", Obj("name=\"first\" x=\"10\" y=\"10\""));
+    auto scene = Load("panel");
+    scene->bHintToPanel = true;
+    McfObject* first = scene->FindObject("first");
+    first->fHintTime = 5; // past the first second: particles on an ellipse
+    scene->Update(1);
+    ASSERT_EQ(scene->mHintEmitter->mParticles.size(), 5u);
+    const float cx = app->mWidth / 2.0f, cy = app->mHeight - 110.0f;
+    for (const SimpleParticle& p : scene->mHintEmitter->mParticles) {
+        EXPECT_NEAR(p.x, cx, 202.0f);
+        EXPECT_NEAR(p.y, cy, 36.0f);
+        EXPECT_NEAR(std::hypot(p.vx, p.vy), 25.0f, 1e-3f);
+    }
+}
+
+} // namespace
