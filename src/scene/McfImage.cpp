@@ -1,11 +1,12 @@
 #include "scene/McfImage.h"
 #include "framework/AppBase.h"
 #include "graphics/Image.h"
+#include "scene/McfParticleManager.h"
 
 namespace Kite {
 
 McfImage::McfImage() = default;
-McfImage::~McfImage() = default;
+McfImage::~McfImage() { ForgetParticleSprite(this); }
 
 std::string ParticleImagePath(const std::string& fileName)
 {

@@ -101,6 +101,15 @@ void SetParticleBatchContext(DrawContext* context) { Batch().context = context; 
 
 int ParticleBatchSize() { return Batch().count; }
 
+void ForgetParticleSprite(const Pfx::AnimImage* sprite)
+{
+    ParticleBatch& batch = Batch();
+    if (batch.sprite != sprite)
+        return;
+    batch.sprite = nullptr;
+    batch.count = 0;
+}
+
 void FlushParticleBatch()
 {
     ParticleBatch& batch = Batch();

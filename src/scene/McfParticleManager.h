@@ -30,5 +30,7 @@ void SetParticleBatchContext(DrawContext* context);
 void FlushParticleBatch();
 // Quads queued and not yet flushed.
 int ParticleBatchSize();
+// A shape is going away: quads queued with it are dropped.
+void ForgetParticleSprite(const Pfx::AnimImage* sprite);
 
 } // namespace Kite

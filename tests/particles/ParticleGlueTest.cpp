@@ -213,6 +213,20 @@ TEST_F(ParticleGlueTest, ShapesWithoutAPictureDrawNothing)
     }
 }
 
+TEST_F(ParticleGlueTest, ADeletedShapeTakesItsQueuedQuadsAlong)
+{
+    McfParticleManager manager(10, 1);
+    auto shape = std::make_unique<McfImage>();
+    shape->SetImage(new Kite::Image("data/particles/quads"));
+    shape->fWidth = shape->fHeight = 32;
+    Quad(manager, shape.get(), 10, 10, 0);
+    EXPECT_EQ(ParticleBatchSize(), 1);
+    shape.reset();
+    EXPECT_EQ(ParticleBatchSize(), 0);
+    FlushParticleBatch(); // nothing left that points at the shape
+    EXPECT_EQ(mDc->GetBatchCount(), 0);
+}
+
 TEST_F(ParticleGlueTest, FramesWiderThanTheImageUseTheWholeImage)
 {
     McfParticleManager manager(10, 1);
