@@ -1,0 +1,98 @@
+#pragma once
+#include "scene/SceneFixture.h"
+
+#include "effects/McfFx.h"
+#include "graphics/DrawContext.h"
+#include "graphics/Image.h"
+#include "graphics/StartupFonts.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A scene test with a drawing context on a software renderer of the logical
+// screen size, for effects that draw and hit-test.
+class EffectTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("effect test", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        gRenderer = renderer;
+        gWindow = window;
+        StartApp();
+        app->mWidth = app->mWindowWidth = 1024;
+        app->mHeight = app->mWindowHeight = 768;
+        dc = std::make_unique<DrawContext>();
+        dc->SetRenderer(renderer);
+        dc->SetWindowSize(1024, 768);
+        gDrawContext = dc.get();
+        gZoomEnabled = false;
+        mSavedFlare = gImageFlare;
+        mSavedFireworks = gImageFireworks;
+        Clear();
+    }
+
+    void TearDown() override
+    {
+        gImageFlare = mSavedFlare;
+        gImageFireworks = mSavedFireworks;
+        images.clear();
+        gDrawContext = nullptr;
+        dc.reset();
+        SceneTest::TearDown();
+    }
+
+    // A solid square picture as a shared effect image.
+    Kite::Image* MakeSolidImage(const std::string& base, int size, uint32_t argb)
+    {
+        WriteImage(base, size, size, std::vector<uint32_t>(static_cast<size_t>(size * size), argb));
+        images.emplace_back(app->GetImage(base));
+        return images.back().get();
+    }
+
+    // A scene "fx" whose atlas is one w x h frame of the colour, holding
+    // one object "thing" at (x, y).
+    std::unique_ptr<Kite::McfFile> LoadSolidScene(int w, int h, uint32_t argb, int x = 300, int y = 300)
+    {
+        WriteImage("data/fx/fx", w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), argb));
+        WriteScene("fx", Obj("name=\"thing\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"", "",
+                             "<frame x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"" + std::to_string(h) +
+                                 "\"/>"));
+        auto scene = Load("fx");
+        scene->LoadImages();
+        return scene;
+    }
+
+    // A scene "bare" whose object has no frame at all.
+    std::unique_ptr<Kite::McfFile> LoadFramelessScene()
+    {
+        WriteScene("bare", Obj("name=\"ghost\" x=\"50\" y=\"60\"", "", ""));
+        return Load("bare");
+    }
+
+    void Clear()
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+
+    // The pixel at (x, y) as 0xRRGGBB.
+    uint32_t Pixel(int x, int y)
+    {
+        dc->Flush();
+        uint32_t pixel = 0;
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    }
+
+    std::unique_ptr<DrawContext> dc;
+    std::vector<std::unique_ptr<Kite::Image>> images;
+    Kite::Image* mSavedFlare = nullptr;
+    Kite::Image* mSavedFireworks = nullptr;
+};
