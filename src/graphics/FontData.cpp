@@ -4,7 +4,6 @@
 #include "graphics/Image.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace Kite {
 

@@ -2,6 +2,7 @@
 #include "framework/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -22,7 +23,7 @@ public:
     }
     bool Word(int& out)
     {
-        if (mSize - mPos < 2 || mPos > mSize)
+        if (mPos > mSize || mSize - mPos < 2)
             return false;
         out = mData[mPos] | (mData[mPos + 1] << 8);
         mPos += 2;

@@ -2,7 +2,6 @@
 #include "framework/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
-#include <cstring>
 
 namespace {
 
