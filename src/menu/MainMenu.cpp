@@ -1,5 +1,7 @@
 #include "menu/MainMenu.h"
 
+#include "framework/AppBase.h"
+
 namespace Kite {
 
 std::string CurrentPlayerName() { return std::string(); }
@@ -16,6 +18,11 @@ void MainMenu::Update(float elapsed) { McfFile::Update(elapsed); }
 
 void MainMenu::Draw(DrawContext* dc)
 {
+    // Centred and bottom-aligned on the logical screen.
+    if (gAppBase) {
+        fOffsetX = static_cast<float>((gAppBase->mWidth - gAppBase->mGameWidth) / 2);
+        fOffsetY = static_cast<float>(gAppBase->mHeight - gAppBase->mGameHeight);
+    }
     McfFile::Draw(dc, 0);
     McfFile::Draw(dc, 1);
 }

@@ -99,8 +99,9 @@ TEST_F(BoardTest, CursorRequestLastsOneFrame)
 TEST_F(BoardTest, MissingCursorsSceneSwitchesCustomCursorsOff)
 {
     Kite::Board& b = MakeBoard();
-    app->bCustomCursors = true;
+    SetLuaNumber("PARAM_CUSTOM_CURSOR", 1);
     b.Update(1);
+    ASSERT_TRUE(app->bCustomCursors);
     b.Draw(nullptr);
     EXPECT_FALSE(app->bCustomCursors);
 }
@@ -137,6 +138,54 @@ TEST(WidgetManagerTest, RemovesOneMarkedWidgetPerFrame)
     manager.UpdateFrame(1);
     EXPECT_EQ(deleted, 2);
     EXPECT_TRUE(manager.Widgets().empty());
+}
+
+} // namespace
+
+#include "scene/SceneDrawFixture.h"
+
+namespace {
+
+class BoardDrawTest : public SceneDrawTest {};
+
+TEST_F(BoardDrawTest, SplashFadesInAndOut)
+{
+    dir.Write("data/images/splash.gif", kGif);
+    StartDrawingApp();
+    Kite::Board board(app.get());
+    struct Case {
+        float timer;
+        int grey; // 2 x 255 x sin(timer x pi), clamped
+    } cases[] = {{0.0f, 0}, {0.05f, 79}, {0.25f, 255}, {0.5f, 255}, {0.95f, 79}};
+    for (const Case& c : cases) {
+        Clear();
+        board.fSplashTimer = c.timer;
+        board.Draw(dc.get());
+        const uint32_t pixel = Pixel(app->mWidth / 2, 0);
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), c.grey, 2) << c.timer;
+    }
+}
+
+TEST_F(BoardDrawTest, CustomCursorFollowsTheMouse)
+{
+    WriteScene("cursors", Obj("name=\"cursor\" x=\"5\" y=\"5\""));
+    StartDrawingApp();
+    Kite::McfFile* cursors = app->GetScene("cursors");
+    cursors->bImagesPending = false;
+    cursors->mAtlas.reset(MakeStripes({0x00FF00}, 10));
+    // Settings reach the engine through the script global each frame.
+    SetLuaNumber("PARAM_CUSTOM_CURSOR", 1);
+    Kite::Board board(app.get());
+    board.Update(1);
+    ASSERT_TRUE(app->bCustomCursors);
+    board.MouseMove(400, 300);
+    board.Draw(dc.get());
+    EXPECT_PRED2(NearRgb, Pixel(405, 305), 0x00FF00u);
+    Clear();
+    board.MouseMove(600, 100);
+    board.Draw(dc.get());
+    EXPECT_EQ(Pixel(405, 305), 0u);
+    EXPECT_PRED2(NearRgb, Pixel(605, 105), 0x00FF00u);
 }
 
 } // namespace
