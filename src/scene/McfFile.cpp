@@ -230,6 +230,7 @@ void McfFile::ClearHint()
         return;
     for (auto& object : mObjects)
         object->bHint = false;
+    mHintEmitter->mParticles.clear();
 }
 
 void McfFile::LinkObjects()

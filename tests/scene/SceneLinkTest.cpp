@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include "scene/SimpleEmitter.h"
+
 namespace {
 
 TEST_F(SceneTest, VideoObjectsAreLockedByTheirPrefix)
@@ -144,6 +146,23 @@ TEST(SceneMath, DirectionToDegrees)
     } cases[] = {{0, 0, 42}, {0, -1, 180}, {1, 0, 270}, {0, 1, 360}, {-1, 0, 450}};
     for (const Case& c : cases)
         EXPECT_NEAR(DirectionToDegrees(c.dx, c.dy, 42), c.expected, 1e-3) << c.dx << "," << c.dy;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SceneTest, ClearingTheHintStopsTheTrail)
+{
+    WriteScene("hint", Obj(R"(name="a")") + Obj(R"(name="b")"));
+    auto scene = Load("hint");
+    ASSERT_TRUE(scene->mHintEmitter);
+    scene->GetObject(0)->bHint = true;
+    scene->GetObject(1)->bHint = true;
+    scene->mHintEmitter->AddParticle(SimpleParticle());
+    scene->ClearHint();
+    EXPECT_FALSE(scene->GetObject(0)->bHint || scene->GetObject(1)->bHint);
+    EXPECT_TRUE(scene->mHintEmitter->mParticles.empty());
 }
 
 } // namespace
