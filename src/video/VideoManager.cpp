@@ -31,6 +31,7 @@ Manager::~Manager()
     for (std::thread& t : mWorkers)
         t.join();
     mClips.clear();
+    mOrphans.clear();
 }
 
 VideoClip* Manager::CreateVideoClip(std::string_view path, OutputMode mode, int precachedFrames)
@@ -80,13 +81,18 @@ void Manager::DestroyVideoClip(VideoClip* clip)
         return;
     std::unique_ptr<VideoClip> owned;
     {
-        std::unique_lock<std::mutex> lock(mMutex);
+        std::lock_guard<std::mutex> lock(mMutex);
         auto it = std::find_if(mClips.begin(), mClips.end(), [clip](const auto& c) { return c.get() == clip; });
         if (it == mClips.end())
             return;
         owned = std::move(*it);
         mClips.erase(it);
-        mIdle.wait(lock, [clip] { return !clip->mBusy; });
+        if (clip->mBusy) {
+            // A worker is decoding a picture of it: the worker frees it
+            // when done, so the caller never waits for a decode.
+            mOrphans.push_back(std::move(owned));
+            return;
+        }
     }
     // owned is freed here, outside the lock.
 }
@@ -127,8 +133,16 @@ void Manager::WorkerLoop()
         lock.unlock();
         VideoClip::WorkResult result = clip->DoWork(job);
         lock.lock();
+        auto orphan = std::find_if(mOrphans.begin(), mOrphans.end(), [clip](const auto& c) { return c.get() == clip; });
+        if (orphan != mOrphans.end()) {
+            std::unique_ptr<VideoClip> owned = std::move(*orphan);
+            mOrphans.erase(orphan);
+            lock.unlock();
+            owned.reset();
+            lock.lock();
+            continue;
+        }
         clip->FinishWork(job, result);
-        mIdle.notify_all();
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // A clip from an open stream; name is used in messages.
     VideoClip* CreateVideoClip(RWopsPtr stream, std::string_view name, OutputMode mode = OutputMode::Rgb,
                                int precachedFrames = kDefaultPrecachedFrames);
-    // Stops the clip and frees it (waiting for a picture being decoded).
+    // Frees the clip; it is gone for the caller at once (when a worker is
+    // decoding one of its pictures, that worker frees it afterwards).
     void DestroyVideoClip(VideoClip* clip);
 
     int GetWorkerThreadCount() const { return static_cast<int>(mWorkers.size()); }
@@ -47,8 +48,8 @@ private:
 
     std::mutex mMutex;
     std::condition_variable mWork;   // a clip may need decoding, or shut down
-    std::condition_variable mIdle;   // a worker let go of a clip
     std::vector<std::unique_ptr<VideoClip>> mClips;
+    std::vector<std::unique_ptr<VideoClip>> mOrphans; // destroyed while being decoded
     std::vector<std::thread> mWorkers;
     size_t mNextPick = 0;
     bool mShutdown = false;
