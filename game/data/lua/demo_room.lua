@@ -4,17 +4,36 @@ class_demo_room = {}
 
 local doorOpen = false
 
+-- Object effects: a glow running round the key, dust falling off the door
+-- while it is closed, energy bolts thrown at it when it opens, a flare
+-- behind the lamp at each click.
+local function dustyDoor()
+    setobject("door", { fx = "dust" })
+    setobject("door", { cmd = "3" })
+end
+
 function class_demo_room._enter()
     setobject("glow", { play = "flicker" })
+    setobject("key", { fx = "glow" })
+    setobject("key", { cmd = "CONTINOUS" })
+    dustyDoor()
 end
 
 function class_demo_room._mousedown_door()
     doorOpen = not doorOpen
     setobject("door", { frame = doorOpen and 1 or 0 })
+    if doorOpen then
+        setobject("door", { fx = "energyhit" })
+        setobject("door", { cmd = "noburn" })
+        setobject("door", { cmd = "energyhit" })
+    else
+        dustyDoor()
+    end
     print("the door is " .. (doorOpen and "open" or "closed"))
 end
 
 function class_demo_room._mousedown_lamp()
+    setobject("lamp", { fx = "flare" })
     local glow = getobject(findobject("glow"))
     if glow then
         setobject("glow", { hidden = (glow.hidden == 0) and 1 or 0 })
