@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// Images above this size only cost time and memory here.
+constexpr size_t kMaxFuzzPixels = 1 << 20;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto image = Kite::DecodeTga(data, size);
+    auto image = Kite::DecodeTga(data, size, kMaxFuzzPixels);
     if (image && image->mDecodedBits) {
         // Touch every pixel so that a wrong size shows.
         volatile uint32_t sum = 0;

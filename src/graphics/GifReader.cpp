@@ -230,7 +230,7 @@ void DecodeLzw(ByteReader& in, int minCodeSize, const Palette& palette, int tran
 
 namespace Kite {
 
-std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size)
+std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size, size_t maxPixels)
 {
     if (!data)
         return nullptr;
@@ -275,6 +275,8 @@ std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size)
         ReadColourTable(in, 2 << (flags & 7), localPalette);
         palette = &localPalette;
     }
+    if (static_cast<size_t>(width) * static_cast<size_t>(height) > maxPixels)
+        return nullptr;
     PixelBuffer pixels = AllocatePixels(width, height);
     if (!pixels)
         return nullptr;

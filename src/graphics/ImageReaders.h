@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,11 @@ std::unique_ptr<Image> ReadJpegImage(const std::string& fileName);
 std::unique_ptr<Image> ReadTgaImage(const std::string& fileName);
 std::unique_ptr<Image> ReadGifImage(const std::string& fileName);
 
-// The same decoders over an open stream or bytes in memory.
+// The same decoders over an open stream or bytes in memory. The GIF and TGA
+// decoders also refuse images of more than maxPixels pixels (the fuzz
+// targets keep their inputs small this way).
 std::unique_ptr<Image> DecodeJpegStream(SDL_RWops* stream);
-std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size);
-std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size);
+std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size, size_t maxPixels = SIZE_MAX);
+std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size, size_t maxPixels = SIZE_MAX);
 
 } // namespace Kite

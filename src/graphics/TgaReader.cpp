@@ -15,7 +15,7 @@ uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] <<
 
 namespace Kite {
 
-std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size)
+std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size, size_t maxPixels)
 {
     if (!data || size < kTgaHeaderSize)
         return nullptr;
@@ -37,6 +37,8 @@ std::unique_ptr<Image> DecodeTga(const uint8_t* data, size_t size)
     if (colourMapType != 0)
         offset += static_cast<size_t>(colourMapLength) * ((colourMapEntryBits + 7u) / 8u);
 
+    if (static_cast<size_t>(width) * static_cast<size_t>(height) > maxPixels)
+        return nullptr;
     PixelBuffer pixels = AllocatePixels(width, height);
     if (!pixels)
         return nullptr;
