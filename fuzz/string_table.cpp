@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    Kite::AppBase app;
+    // One application base for the whole run: making one opens the audio
+    // device, which would dominate every input.
+    static Kite::AppBase app;
+    app.mStrings.clear();
     app.LoadStrings(path);
     return 0;
 }
