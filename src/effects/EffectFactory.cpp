@@ -41,6 +41,7 @@ const BuiltIn kBuiltIns[] = {
     {"energyhit", &Make<CFxRoyalAmulet>},
     {"portal", &Make<CFxPortal>},
     {"burn", &Make<CFxBurn>},
+    // "vial" (the potion vial of the running game) is tested here.
     {"follow_cursor", &Make<CFxFollowCursor>},
     {"dust", &MakeDust},
     {"foundho", &Make<CFxFoundHO>},

@@ -74,3 +74,10 @@ void FxUpdate(McfObject& object, float dt);
 void FxCommand(McfObject& object, const std::string& text);
 
 } // namespace Kite
+
+// An effect handed to MakeOwned is owned the safe way as well.
+template <>
+inline OwnedPtr<Kite::McfFx> MakeOwned<Kite::McfFx>(Kite::McfFx* effect)
+{
+    return Kite::OwnEffect(effect);
+}

@@ -64,6 +64,42 @@ TEST(McfFx, EffectRemovedFromItsOwnDrawIsDeletedAfterItReturns)
     EXPECT_EQ(object.mFx.get(), nullptr);
 }
 
+TEST(McfFx, EffectsHeldThroughMakeOwnedAreReplacedSafelyToo)
+{
+    McfObject object;
+    bool deleted = false;
+    auto* effect = new Probe(&object, &deleted);
+    object.mFx = MakeOwned<Kite::McfFx>(effect);
+    effect->onHook = [&] {
+        object.mFx.reset();
+        EXPECT_FALSE(deleted);
+    };
+    Kite::FxUpdate(object, 1);
+    EXPECT_TRUE(deleted);
+}
+
+TEST(McfFx, EveryEffectSurvivesAnObjectWithoutAScene)
+{
+    for (const char* name : {"energyhit", "portal", "burn", "follow_cursor", "dust", "foundho", "magic", "fountain",
+                             "magichit", "warp", "shakeflare", "sleep", "flare", "softcolor", "roots", "sizeout",
+                             "glow"}) {
+        McfObject object;
+        Kite::SetObjectEffect(object, Kite::CreateEffect(&object, name, 1));
+        ASSERT_NE(object.mFx, nullptr) << name;
+        for (const char* command : {"energyhit", "^1,2", "$1,2,3,4", "5", "STEP1", "SUBDIV1", ""})
+            Kite::FxCommand(object, command);
+        for (int i = 0; i < 50; ++i) {
+            Kite::FxUpdate(object, 5);
+            Kite::FxDrawBehind(object, nullptr);
+            Kite::FxDraw(object, nullptr);
+            Kite::FxDrawExtra(object, nullptr);
+        }
+    }
+    McfObject object;
+    EXPECT_EQ(Kite::CreateEffect(&object, "common/sparkle", 1), nullptr);
+    EXPECT_EQ(Kite::CreateEffect(nullptr, "glow", 1), nullptr);
+}
+
 TEST(McfFx, HooksWithoutEffectDoNothing)
 {
     McfObject object;
