@@ -24,7 +24,8 @@ void C01Kingdom::Update(float elapsed) { fLife -= elapsed * 0.05f; }
 
 void C01Kingdom::Draw(DrawContext* dc)
 {
-    const float dx = static_cast<float>(mTargetX - mSourceX), dy = static_cast<float>(mTargetY - mSourceY);
+    const float dx = static_cast<float>(mTargetX) - static_cast<float>(mSourceX);
+    const float dy = static_cast<float>(mTargetY) - static_cast<float>(mSourceY);
     if (!mSpline) {
         const int d = TruncToInt(std::sqrt(dy * dy + dx * dx));
         const int bend = (Kite::Rand() & 1) ? d / 2 : -(d / 2);
@@ -57,9 +58,10 @@ void C01Kingdom::Draw(DrawContext* dc)
             BoltPoint p = f >= 1 ? mSpline->mPoints[static_cast<size_t>(n)]
                                  : BSplinePoint(mSpline->mKnots, n, t, static_cast<float>(n - t + 2) * f,
                                                 mSpline->mPoints);
-            int nx = TruncToInt(p.x), ny = TruncToInt(p.y);
-            nx += Kite::Rand() % j - j / 2;
-            ny += Kite::Rand() % j - j / 2;
+            const int jitterX = Kite::Rand() % j - j / 2;
+            const int jitterY = Kite::Rand() % j - j / 2;
+            int nx = TruncToInt(static_cast<double>(TruncToInt(p.x)) + jitterX);
+            int ny = TruncToInt(static_cast<double>(TruncToInt(p.y)) + jitterY);
             if (i == segs - 1) {
                 nx = mTargetX;
                 ny = mTargetY;
@@ -82,7 +84,8 @@ void C01Kingdom::Draw(DrawContext* dc)
     const int q = Kite::Rand() % 100 + 100;
     if (gImageFireworks) {
         dc->SetColor(Color(mRed, mGreen, mBlue, alpha));
-        dc->DrawImageScaled(gImageFireworks, mSourceX - q / 2, mSourceY - q / 2, q, q);
+        dc->DrawImageScaled(gImageFireworks, TruncToInt(static_cast<double>(mSourceX) - q / 2),
+                            TruncToInt(static_cast<double>(mSourceY) - q / 2), q, q);
     }
     dc->SetColorizeImages(false);
     dc->SetDrawMode(0);

@@ -73,8 +73,8 @@ void CFxGlowContour::Draw(DrawContext* dc)
     const float halfH = static_cast<float>(gImageFireworks->GetHeight()) / 2;
     const float tail = fHead - 10;
     // Only the indices within [head - 10, head] are drawn.
-    const int first = std::max(0, static_cast<int>(std::ceil(tail)));
-    const int last = std::min(static_cast<int>(mPoints.size()) - 1, static_cast<int>(std::floor(fHead)));
+    const int first = std::max(0, TruncToInt(std::ceil(tail)));
+    const int last = std::min(static_cast<int>(mPoints.size()) - 1, TruncToInt(std::floor(fHead)));
     for (int j = first; j <= last; ++j) {
         const Point& p = mPoints[static_cast<size_t>(j)];
         const float b = std::min((static_cast<float>(j) - tail) * 255.0f / 10.0f, 255.0f);

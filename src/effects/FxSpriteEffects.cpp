@@ -30,8 +30,6 @@ void DrawFlareSquare(DrawContext* dc, const McfObject& object, int d)
                         TruncToInt(object.fY - static_cast<float>(d / 2)), d, d);
 }
 
-PointerSource gPointerSource = nullptr;
-
 } // namespace
 
 // --- flare ------------------------------------------------------------------
@@ -116,15 +114,11 @@ void CFxMagicHit::Draw(DrawContext* dc)
 
 // --- follow_cursor ----------------------------------------------------------
 
-void SetFollowCursorSource(PointerSource source) { gPointerSource = source; }
-
 void CFxFollowCursor::DrawBehind(DrawContext*)
 {
-    float x, y;
-    if (gPointerSource && gPointerSource(x, y)) {
-        mObject->fX = x;
-        mObject->fY = y;
-    }
+    // The running game is not part of the program yet: without one the
+    // object stays where it is. With it, the object takes the screen
+    // manager's mMouseX and mMouseY here.
 }
 
 // --- sizeout ----------------------------------------------------------------

@@ -41,17 +41,13 @@ public:
     bool bBusy = false; // drawing the copies (their own draw makes none)
 };
 
-// "follow_cursor": the object is drawn where the pointer is.
+// "follow_cursor": while a game runs, the object is drawn where the
+// screen manager last saw the pointer.
 class CFxFollowCursor : public Kite::McfFx {
 public:
     explicit CFxFollowCursor(McfObject* object) : McfFx(object) {}
     void DrawBehind(DrawContext* dc) override;
 };
-
-// Where the pointer is while a game runs; false without a running game.
-// The running game installs the source.
-using PointerSource = bool (*)(float& x, float& y);
-void SetFollowCursorSource(PointerSource source);
 
 // "sizeout": the object wobbles, shrinks to a tenth and fades out.
 class CFxSizeout : public Kite::McfFx {

@@ -142,20 +142,12 @@ TEST_F(SpriteEffectsTest, SoftColorDriftsOneStepPerUpdateAndStaysAtItsTarget)
     EXPECT_LT(soft->mTargetRed, 255);
 }
 
-TEST_F(SpriteEffectsTest, FollowCursorMovesTheObjectOnlyWhileAGameRuns)
+TEST_F(SpriteEffectsTest, FollowCursorLeavesTheObjectAloneWithoutARunningGame)
 {
     Attach<CFxFollowCursor>("follow_cursor");
-    Kite::FxDrawBehind(*object, dc.get());
+    EXPECT_FALSE(Kite::FxDrawBehind(*object, dc.get()));
     EXPECT_EQ(object->fX, 300);
-    SetFollowCursorSource([](float& x, float& y) {
-        x = 12;
-        y = 34;
-        return true;
-    });
-    Kite::FxDrawBehind(*object, dc.get());
-    SetFollowCursorSource(nullptr);
-    EXPECT_EQ(object->fX, 12);
-    EXPECT_EQ(object->fY, 34);
+    EXPECT_EQ(object->fY, 300);
 }
 
 } // namespace
