@@ -205,6 +205,12 @@ TEST(GifReader, RefusesWhatIsNoImage)
     EXPECT_EQ(Gif(MakeGif(spec)), nullptr) << "zero width";
     spec.width = 17000;
     EXPECT_EQ(Gif(MakeGif(spec)), nullptr) << "oversized";
+    spec.width = 10;
+    spec.height = 10;
+    std::string hundred = MakeGif(spec);
+    EXPECT_EQ(DecodeGif(reinterpret_cast<const uint8_t*>(hundred.data()), hundred.size(), 99), nullptr)
+        << "over the pixel budget";
+    EXPECT_NE(DecodeGif(reinterpret_cast<const uint8_t*>(hundred.data()), hundred.size(), 100), nullptr);
 }
 
 TEST(GifReader, MinimumCodeSizeOutside1To8GivesNull)
