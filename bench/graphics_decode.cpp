@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 extern "C" {
@@ -111,6 +112,38 @@ void BM_LibjpegDirect(benchmark::State& state)
     SetPixels(state, pixels);
 }
 
+// The same, keeping the picture: every row lands in a new buffer of pixel
+// words, as the reader must deliver it.
+void BM_LibjpegDirectToBuffer(benchmark::State& state)
+{
+    std::string path = FileArg(state);
+    if (!Exists(state, path))
+        return;
+    int pixels = 0;
+    for (auto _ : state) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_stdio_src(&cinfo, f);
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress(&cinfo);
+        std::unique_ptr<uint32_t[]> buffer(new uint32_t[static_cast<size_t>(cinfo.output_width) * cinfo.output_height]);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(buffer.get() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width);
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        pixels = static_cast<int>(cinfo.output_width * cinfo.output_height);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(f);
+        benchmark::DoNotOptimize(buffer);
+    }
+    SetPixels(state, pixels);
+}
+
 void BM_ReadGifImage(benchmark::State& state)
 {
     std::string path = FileArg(state);
@@ -182,6 +215,7 @@ void BM_ReadTgaImage(benchmark::State& state)
 
 BENCHMARK(BM_ReadJpegImage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibjpegDirect)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibjpegDirectToBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DjpegTool)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGifImage)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gif2rgbTool)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
