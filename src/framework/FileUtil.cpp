@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -112,26 +113,27 @@ std::string StringToUpper(std::string_view s)
 
 std::string NormalizePath(std::string_view s)
 {
-    std::string out(s);
-    for (char& c : out) {
-        if (c == '\\')
-            c = '/';
-        c = static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
-    }
+    std::string out = StringToLower(s);
+    std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }
+
+namespace {
+// Where the digits start after an optional leading '-'.
+size_t SkipMinus(std::string_view text, bool& negative)
+{
+    negative = !text.empty() && text[0] == '-';
+    return negative ? 1 : 0;
+}
+} // namespace
 
 bool StringToDouble(std::string_view text, double& out)
 {
     out = 0;
     if (text.empty())
         return false;
-    size_t i = 0;
     bool negative = false;
-    if (text[0] == '-') {
-        negative = true;
-        i = 1;
-    }
+    size_t i = SkipMinus(text, negative);
     double value = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
@@ -161,12 +163,8 @@ bool StringToInt(std::string_view text, int& out)
     out = 0;
     if (text.empty())
         return false;
-    size_t i = 0;
     bool negative = false;
-    if (text[0] == '-') {
-        negative = true;
-        i = 1;
-    }
+    size_t i = SkipMinus(text, negative);
     uint32_t value = 0; // wraps in 32 bits
     bool hex = false;
     for (; i < text.size(); ++i) {

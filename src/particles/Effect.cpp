@@ -141,13 +141,8 @@ bool Effect::Update()
 
     if (mManager && mIdleCount > mManager->IdleLimit())
         mDead = 1;
-    if (mDead) {
-        if (ChildCount() == 0) {
-            Destroy(true);
-            return false;
-        }
-        KillChildren();
-    }
+    if (mDead)
+        return ExpireWhenChildless();
     return true;
 }
 

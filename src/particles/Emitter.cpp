@@ -89,14 +89,7 @@ bool Emitter::Update()
 {
     Capture();
     SetMatrixFromRotation();
-    if (mParent && bRelative) {
-        fZoom = mParent->fZoom;
-        CombineWithParent();
-        fWorldRotation = mParent->fWorldRotation + fRotation;
-    } else {
-        fWorldX = fX;
-        fWorldY = fY;
-    }
+    FollowParent();
     if (!bFirstUpdateDone) {
         Capture(); // the first tween must not jump
         bFirstUpdateDone = true;
@@ -106,12 +99,7 @@ bool Emitter::Update()
         Spawn();
         return true;
     }
-    if (ChildCount() == 0) {
-        Destroy(true);
-        return false;
-    }
-    KillChildren();
-    return true;
+    return ExpireWhenChildless();
 }
 
 } // namespace Pfx

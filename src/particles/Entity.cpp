@@ -127,6 +127,28 @@ void Entity::CombineWithParent()
     fWorldY = mParent->fWorldY + y;
 }
 
+void Entity::FollowParent()
+{
+    if (mParent && bRelative) {
+        fZoom = mParent->fZoom;
+        CombineWithParent();
+        fWorldRotation = mParent->fWorldRotation + fRotation;
+    } else {
+        fWorldX = fX;
+        fWorldY = fY;
+    }
+}
+
+bool Entity::ExpireWhenChildless()
+{
+    if (ChildCount() == 0) {
+        Destroy(true);
+        return false;
+    }
+    KillChildren();
+    return true;
+}
+
 void Entity::UpdateWorldTransform()
 {
     SetMatrixFromRotation();
@@ -169,14 +191,7 @@ bool Entity::Update()
     }
     if (bRelative)
         SetMatrixFromRotation();
-    if (mParent && bRelative) {
-        fZoom = mParent->fZoom;
-        CombineWithParent();
-        fWorldRotation = mParent->fWorldRotation + fRotation;
-    } else {
-        fWorldX = fX;
-        fWorldY = fY;
-    }
+    FollowParent();
     if (!mParent)
         fWorldRotation = fRotation;
     if (mSprite && bAnimating) {

@@ -87,6 +87,12 @@ protected:
     // Combines the matrix with the parent's and places the entity in the
     // world through the parent (call only with a parent).
     void CombineWithParent();
+    // Relative to a parent: takes its zoom, combines with it and adds its
+    // world rotation; otherwise the world place is the local place.
+    void FollowParent();
+    // The end of a dead entity: destroyed once it has no children (false),
+    // else its children are told to die (true, it lives on meanwhile).
+    bool ExpireWhenChildless();
 
     Entity* mParent = nullptr;
     Entity* mRoot = nullptr;

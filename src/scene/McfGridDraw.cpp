@@ -8,26 +8,6 @@
 
 namespace {
 
-void CopyVertex(const TriVertex& in, McfQuadVertex& out)
-{
-    out.x = in.x;
-    out.y = in.y;
-    out.z = in.z;
-    out.color = in.color;
-    out.u = in.u;
-    out.v = in.v;
-}
-
-void CopyVertex(const McfQuadVertex& in, TriVertex& out)
-{
-    out.x = in.x;
-    out.y = in.y;
-    out.z = in.z;
-    out.color = in.color;
-    out.u = in.u;
-    out.v = in.v;
-}
-
 // Cells are handed to the drawing context in groups that its batch takes whole.
 constexpr int kCellsPerCall = 500;
 
@@ -94,11 +74,9 @@ void DrawObjectGrid(DrawContext* dc, McfObject& object, Kite::Image* image, Kite
             cell[4] = br;
             cell[5] = bl;
             if (sendGrid) {
-                for (int k = 0; k < 6; ++k)
-                    CopyVertex(cell[k], object.mQuad[k]);
+                std::copy(cell, cell + 6, object.mQuad);
                 scene.SendEvent("_grid", &object, false, kSlotNone);
-                for (int k = 0; k < 6; ++k)
-                    CopyVertex(object.mQuad[k], cell[k]);
+                std::copy(object.mQuad, object.mQuad + 6, cell);
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "scene/McfAnimation.h"
 #include "scene/McfScript.h"
 #include "scene/OwnedPtr.h"
+#include "graphics/TriangleRenderer.h"
 
 #include <array>
 #include <cstdint>
@@ -21,15 +22,8 @@ class Effect;
 }
 class DrawContext;
 
-// One vertex of the triangle batch: position, an unused depth, the colour
-// a<<24 | r<<16 | g<<8 | b and texture coordinates in fractions of the
-// texture's size.
-struct McfQuadVertex {
-    float x = 0, y = 0, z = 0;
-    uint32_t color = 0xFFFFFFFFu;
-    float u = 0, v = 0;
-};
-static_assert(sizeof(McfQuadVertex) == 24);
+// The quad corners of an object are vertices of the triangle batch.
+using McfQuadVertex = TriVertex;
 
 struct McfBlinkPoint {
     int x = 0, y = 0;

@@ -73,16 +73,7 @@ void DrawOverride(DrawContext* dc, McfObject& object, McfFile& scene)
 
 void DrawQuadTriangles(DrawContext* dc, Kite::Image* image, const McfQuadVertex* quad)
 {
-    TriVertex tris[6];
-    for (int i = 0; i < 6; ++i) {
-        tris[i].x = quad[i].x;
-        tris[i].y = quad[i].y;
-        tris[i].z = 0;
-        tris[i].color = quad[i].color;
-        tris[i].u = quad[i].u;
-        tris[i].v = quad[i].v;
-    }
-    dc->DrawTriangles(image, tris, 2);
+    dc->DrawTriangles(image, quad, 2);
 }
 
 void DrawPlain(DrawContext* dc, McfObject& object, Kite::Image* image, McfFile& scene)
