@@ -1,0 +1,80 @@
+// Attaches one object effect (chosen by the first byte) to an object of a
+// small scene, then sends it the remaining bytes as command lines, with an
+// update and the three draw hooks after each. A "COUNT=" larger than 1000
+// is left out: it asks for that many attempts per update by design.
+#include "effects/McfFx.h"
+#include "framework/FileUtil.h"
+#include "scene/McfFile.h"
+#include "script/LuaHost.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char* const kEffects[] = {"energyhit", "portal", "burn",  "follow_cursor", "dust",  "foundho",
+                                "magic",     "fountain", "magichit", "warp",     "shakeflare", "sleep",
+                                "flare",     "softcolor", "roots", "sizeout",  "glow"};
+
+bool Prepare()
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "kite-fuzz-effects-XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        std::abort();
+    std::filesystem::current_path(templ);
+    std::filesystem::create_directories("data/xml");
+    std::filesystem::create_directories("data/lua");
+    if (std::FILE* f = std::fopen("data/lua/common.lua", "wb")) {
+        const char* common = "function CheckGlobal(c, h) return 0 end";
+        std::fwrite(common, 1, std::char_traits<char>::length(common), f);
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen("data/xml/fx.xml", "wb")) {
+        const char* scene = "<resource>"
+                            "<object><properties name=\"a\" x=\"100\" y=\"80\"/><frame x=\"0\" y=\"0\" w=\"40\" h=\"30\"/></object>"
+                            "<object><properties name=\"b\" x=\"5\" y=\"5\"/></object>"
+                            "</resource>";
+        std::fwrite(scene, 1, std::char_traits<char>::length(scene), f);
+        std::fclose(f);
+    }
+    InitLua();
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = Prepare();
+    (void)ready;
+    if (size < 2)
+        return 0;
+    Kite::McfFile scene("fx", false);
+    McfObject* object = scene.GetObject(data[1] & 1);
+    if (!object)
+        return 0;
+    object->fScaleX = static_cast<float>(data[1] >> 1) * 4.0f;
+    Kite::SetObjectEffect(*object, Kite::CreateEffect(object, kEffects[data[0] % std::size(kEffects)], 1));
+    std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() >= 6 && EqualsNoCase(line.substr(0, 6), "COUNT=") && ParseInt(line.substr(6)) > 1000)
+            continue;
+        Kite::FxCommand(*object, line);
+        Kite::FxUpdate(*object, 3);
+        Kite::FxDrawBehind(*object, nullptr);
+        Kite::FxDraw(*object, nullptr);
+        Kite::FxDrawExtra(*object, nullptr);
+    }
+    return 0;
+}
