@@ -128,6 +128,12 @@ struct McfObject {
 void ShowObject(McfObject* object, bool fade);
 void HideObject(McfObject* object, bool fade);
 
+// Plays (play true) or stops an animation of the object by its preset name,
+// ignoring case; without one of that name the default animation is used.
+// Playing stops every other animation and starts the chosen one from 0;
+// stopping stops the playing one and the chosen one. No animations: nothing.
+void PlayObjectAnimation(McfObject* object, const std::string& name, bool play);
+
 // The direction of (dx, dy) in degrees: straight up 180, right 270, down
 // 360, left 450; the fallback for a zero vector.
 float DirectionToDegrees(float dx, float dy, float fallback);
