@@ -8,31 +8,16 @@ generated files are committed, so the build never runs this.
 import math
 import os
 import random
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from jpeg_sprites import write_sprite  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data", "particles")
 
 
-def write_jpeg(path, width, height, pixels, grey):
-    """pixels: rows of (r, g, b) tuples, or of grey levels when grey."""
-    if grey:
-        header = b"P5 %d %d 255\n" % (width, height)
-        body = bytes(max(0, min(255, int(v))) for row in pixels for v in row)
-    else:
-        header = b"P6 %d %d 255\n" % (width, height)
-        body = bytes(max(0, min(255, int(c))) for row in pixels for px in row for c in px)
-    args = ["cjpeg", "-quality", "92"] + (["-grayscale"] if grey else [])
-    data = subprocess.run(args, input=header + body, stdout=subprocess.PIPE, check=True).stdout
-    with open(path, "wb") as f:
-        f.write(data)
-
-
 def sprite(name, width, height, colour_at, alpha_at):
-    colour = [[colour_at(x, y) for x in range(width)] for y in range(height)]
-    alpha = [[alpha_at(x, y) for x in range(width)] for y in range(height)]
-    write_jpeg(os.path.join(OUT, name + ".jpg"), width, height, colour, False)
-    write_jpeg(os.path.join(OUT, name + "_.jpg"), width, height, alpha, True)
+    write_sprite(OUT, name, width, height, colour_at, alpha_at)
 
 
 def spark_alpha(x, y, size=64):
