@@ -6,6 +6,7 @@
 #include "framework/FileUtil.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/FuzzGameFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,27 +24,12 @@ const char* const kEffects[] = {"energyhit", "portal", "burn",  "follow_cursor",
 
 bool Prepare()
 {
-    std::string templ = (std::filesystem::temp_directory_path() / "kite-fuzz-effects-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        std::abort();
-    std::filesystem::current_path(templ);
-    std::filesystem::create_directories("data/xml");
-    std::filesystem::create_directories("data/lua");
-    if (std::FILE* f = std::fopen("data/lua/common.lua", "wb")) {
-        const char* common = "function CheckGlobal(c, h) return 0 end";
-        std::fwrite(common, 1, std::char_traits<char>::length(common), f);
-        std::fclose(f);
-    }
-    if (std::FILE* f = std::fopen("data/xml/fx.xml", "wb")) {
-        const char* scene = "<resource>"
-                            "<object><properties name=\"a\" x=\"100\" y=\"80\"/><frame x=\"0\" y=\"0\" w=\"40\" h=\"30\"/></object>"
-                            "<object><properties name=\"b\" x=\"5\" y=\"5\"/></object>"
-                            "</resource>";
-        std::fwrite(scene, 1, std::char_traits<char>::length(scene), f);
-        std::fclose(f);
-    }
-    InitLua();
-    return true;
+    return PrepareFuzzGameFolder("effects", "function CheckGlobal(c, h) return 0 end",
+                                 {{"data/xml/fx.xml",
+                                   "<resource>"
+                                   "<object><properties name=\"a\" x=\"100\" y=\"80\"/><frame x=\"0\" y=\"0\" w=\"40\" h=\"30\"/></object>"
+                                   "<object><properties name=\"b\" x=\"5\" y=\"5\"/></object>"
+                                   "</resource>"}});
 }
 
 } // namespace

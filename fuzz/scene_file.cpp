@@ -3,6 +3,7 @@
 #include "framework/ValueStore.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/FuzzGameFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,20 +17,9 @@ namespace {
 
 bool Prepare()
 {
-    std::string templ = (std::filesystem::temp_directory_path() / "kite-fuzz-scene-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        std::abort();
-    std::filesystem::current_path(templ);
-    std::filesystem::create_directories("data/xml");
-    std::filesystem::create_directories("data/lua");
-    if (std::FILE* f = std::fopen("data/lua/common.lua", "wb")) {
-        const char* common = "function CheckGlobal(c, h) local t = rawget(_G, c) "
-                             "if type(t) ~= 'table' or type(t[h]) ~= 'function' then return 0 end t[h]() return 1 end";
-        std::fwrite(common, 1, std::char_traits<char>::length(common), f);
-        std::fclose(f);
-    }
-    InitLua();
-    return true;
+    return PrepareFuzzGameFolder("scene",
+                                 "function CheckGlobal(c, h) local t = rawget(_G, c) "
+                                 "if type(t) ~= 'table' or type(t[h]) ~= 'function' then return 0 end t[h]() return 1 end");
 }
 
 } // namespace

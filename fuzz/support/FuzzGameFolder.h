@@ -1,0 +1,36 @@
+#pragma once
+// A temporary game folder for fuzz targets that load scenes: it becomes the
+// working directory and holds "data/lua/common.lua" with the given text and
+// any further files; the script state is made afterwards.
+#include "script/LuaHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+inline void WriteFuzzFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+inline bool PrepareFuzzGameFolder(const char* name, const std::string& commonScript,
+                                  std::initializer_list<std::pair<const char*, const char*>> files = {})
+{
+    std::string templ = (std::filesystem::temp_directory_path() / (std::string("kite-fuzz-") + name + "-XXXXXX")).string();
+    if (!mkdtemp(templ.data()))
+        std::abort();
+    std::filesystem::current_path(templ);
+    std::filesystem::create_directories("data/xml");
+    WriteFuzzFile("data/lua/common.lua", commonScript);
+    for (const auto& [path, text] : files)
+        WriteFuzzFile(path, text);
+    InitLua();
+    return true;
+}
