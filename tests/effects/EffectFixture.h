@@ -96,3 +96,24 @@ protected:
     Kite::Image* mSavedFlare = nullptr;
     Kite::Image* mSavedFireworks = nullptr;
 };
+
+// An effect test on one opaque white 40 x 40 object named "thing".
+class SolidObjectEffectTest : public EffectTest {
+protected:
+    void SetUp() override
+    {
+        EffectTest::SetUp();
+        scene = LoadSolidScene(40, 40, 0xFFFFFFFF);
+        object = scene->FindObject("thing");
+        ASSERT_NE(object, nullptr);
+    }
+    // Attaches the effect of that name as the command FX would.
+    template <typename T>
+    T* Attach(const char* name)
+    {
+        Kite::SetObjectEffect(*object, Kite::CreateEffect(object, name, 1));
+        return dynamic_cast<T*>(object->mFx.get());
+    }
+    std::unique_ptr<Kite::McfFile> scene;
+    McfObject* object = nullptr;
+};

@@ -7,25 +7,7 @@ namespace {
 
 using Kite::CreateEffect;
 
-class ParticleEffectsTest : public EffectTest {
-protected:
-    // An opaque 40 x 40 object: every point of its box is a hit.
-    void SetUp() override
-    {
-        EffectTest::SetUp();
-        scene = LoadSolidScene(40, 40, 0xFFFFFFFF);
-        object = scene->FindObject("thing");
-        ASSERT_NE(object, nullptr);
-    }
-    template <typename T>
-    T* Attach(const char* name)
-    {
-        Kite::SetObjectEffect(*object, CreateEffect(object, name, 1));
-        return dynamic_cast<T*>(object->mFx.get());
-    }
-    std::unique_ptr<Kite::McfFile> scene;
-    McfObject* object = nullptr;
-};
+using ParticleEffectsTest = SolidObjectEffectTest;
 
 TEST_F(ParticleEffectsTest, DustRateZeroStopsAndFiveEmitsAtOnceThenFiveASecond)
 {

@@ -8,24 +8,13 @@ namespace {
 
 using Kite::CreateEffect;
 
-class SpriteEffectsTest : public EffectTest {
+class SpriteEffectsTest : public SolidObjectEffectTest {
 protected:
     void SetUp() override
     {
-        EffectTest::SetUp();
-        scene = LoadSolidScene(40, 40, 0xFFFFFFFF);
-        object = scene->FindObject("thing");
-        ASSERT_NE(object, nullptr);
+        SolidObjectEffectTest::SetUp();
         gImageFlare = MakeSolidImage("data/images/testflare", 16, 0xFFFFFFFF);
     }
-    template <typename T>
-    T* Attach(const char* name)
-    {
-        Kite::SetObjectEffect(*object, CreateEffect(object, name, 1));
-        return dynamic_cast<T*>(object->mFx.get());
-    }
-    std::unique_ptr<Kite::McfFile> scene;
-    McfObject* object = nullptr;
 };
 
 TEST_F(SpriteEffectsTest, FlareSwellsBehindTheObjectInItsColour)
