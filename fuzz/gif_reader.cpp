@@ -1,5 +1,6 @@
 // Fuzz target: the GIF reader on arbitrary bytes.
 #include "graphics/ImageReaders.h"
+#include "support/TouchPixels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,6 @@ constexpr size_t kMaxFuzzPixels = 1 << 20;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto image = Kite::DecodeGif(data, size, kMaxFuzzPixels);
-    if (image && image->mDecodedBits) {
-        // Touch every pixel so that a wrong size shows.
-        volatile uint32_t sum = 0;
-        size_t count = static_cast<size_t>(image->mWidth) * static_cast<size_t>(image->mHeight);
-        for (size_t i = 0; i < count; ++i)
-            sum = sum + image->mDecodedBits[i];
-    }
+    TouchPixels(image.get());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzz target: the JPEG reader on arbitrary bytes through a memory stream.
 #include "graphics/ImageReaders.h"
+#include "support/TouchPixels.h"
 
 #include <SDL.h>
 
@@ -15,11 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     auto image = Kite::DecodeJpegStream(stream);
     SDL_RWclose(stream);
-    if (image && image->mDecodedBits) {
-        volatile uint32_t sum = 0;
-        size_t count = static_cast<size_t>(image->mWidth) * static_cast<size_t>(image->mHeight);
-        for (size_t i = 0; i < count; ++i)
-            sum = sum + image->mDecodedBits[i];
-    }
+    TouchPixels(image.get());
     return 0;
 }
