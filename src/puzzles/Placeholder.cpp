@@ -1,2 +1,0 @@
-// puzzles subsystem: sources land here.
-namespace Kite {}

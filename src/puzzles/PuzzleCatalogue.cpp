@@ -1,0 +1,148 @@
+#include "puzzles/PuzzleCatalogue.h"
+
+#include "effects/EventListener.h"
+#include "framework/FileUtil.h"
+#include "framework/Random.h"
+#include "puzzles/carry/FireBox.h"
+#include "puzzles/carry/Gears.h"
+#include "puzzles/carry/GooPuzzle.h"
+#include "puzzles/carry/Plates.h"
+#include "puzzles/carry/Scales.h"
+#include "puzzles/carry/SwapWires.h"
+#include "puzzles/carry/WeightsPuzzle.h"
+#include "puzzles/controllers/MechanismFX.h"
+#include "puzzles/controllers/Monkeys.h"
+#include "puzzles/controllers/Net.h"
+#include "puzzles/controllers/SparkEffect.h"
+#include "puzzles/controllers/Tubes.h"
+#include "puzzles/controllers/VScroll.h"
+#include "puzzles/kit/PuzzleLog.h"
+
+#include <array>
+
+namespace Kite {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<CEventListener> Make(McfFile* scene, PuzzleHost& host, int /*variant*/)
+{
+    return std::make_unique<T>(scene, host);
+}
+
+std::unique_ptr<CEventListener> MakeEmpty(McfFile* scene, PuzzleHost&, int)
+{
+    return std::make_unique<CEventListener>(0, scene);
+}
+
+// The rows whose factory is null belong to puzzle families still to come.
+constexpr std::array<PuzzleRow, 68> kRows{{
+    {"bug", "CBugPuzzle", 1000, 0, nullptr},
+    {"tubes", "CTubes", 1000, 0, Make<CTubes>},
+    {"safe", "CSafePuzzle", 1001, 0, nullptr},
+    {"safe1", "CSafe1Puzzle", 1002, 0, nullptr},
+    {"lock1", "CLockPuzzle", 1004, 0, nullptr},
+    {"lock2", "CLockPuzzle", 1004, 1, nullptr},
+    {"sokoban", "CSokoban", 1005, 0, nullptr},
+    {"maze", "CMaze", 1006, 0, nullptr},
+    {"gears", "CGears", 1007, 0, Make<CGears>},
+    {"flowers", "CFlowersPuzzle", 1008, 0, nullptr},
+    {"barndoor", "CBarnDoor", 1010, 0, nullptr},
+    {"ring", "CRingPuzzle", 1011, 0, nullptr},
+    {"suitcase", "CSuitcasePuzzle", 1001, 0, nullptr},
+    {"tvpanel", "CTVPanelPuzzle", 1201, 0, nullptr},
+    {"keypadlock", "CKeypadlock", 1001, 0, nullptr},
+    {"onofflock", "COnOffLock", 1001, 0, nullptr},
+    {"bomb", "CBomb", 1001, 0, nullptr},
+    {"switch", "CSwitch", 1001, 0, nullptr},
+    {"valves", "CValves", 1001, 0, nullptr},
+    {"fuses", "CFuses", 1001, 0, nullptr},
+    {"02_corridor_spark", "CSparkEffect", 1001, 0, Make<CSparkEffect>},
+    {"picklock", "CPicklock", 1001, 0, nullptr},
+    {"elock", "CELock", 1001, 0, nullptr},
+    {"scales", "CScales", 1001, 0, Make<CScales>},
+    {"colorswap", "CColorSwap", 1001, 0, nullptr},
+    {"colorspiders", "CColorSpiders", 1001, 0, nullptr},
+    {"tiles", "CTiles", 1001, 0, nullptr},
+    {"diskjigsaw", "CDiskJigsaw", 1001, 0, nullptr},
+    {"diskjigsaw1", "CDiskJigsaw1", 1001, 0, nullptr},
+    {"radio", "CRadio", 1001, 0, nullptr},
+    {"telescope", "CTelescope", 1001, 0, nullptr},
+    {"spider", "CSpider", 1001, 0, nullptr},
+    {"piano", "CPiano", 1001, 0, nullptr},
+    {"computer", "CComputer", 1001, 0, nullptr},
+    {"bricks", "CBricks", 1010, 0, nullptr},
+    {"bricks1", "CBricks1", 1010, 0, nullptr},
+    {"chain", "CChain", 1010, 0, nullptr},
+    {"MechanismFX", "CMechanismFX", 1001, 0, Make<CMechanismFX>},
+    {"PictureTurn", "CPictureTurn", 1001, 0, nullptr},
+    {"BookSwap", "CBookSwap", 1001, 0, nullptr},
+    {"Virus", "CVirus", 1001, 0, nullptr},
+    {"VScroll", "CVScroll", 1001, 0, Make<CVScroll>},
+    {"ChainMove", "CChainMove", 1001, 0, nullptr},
+    {"LeverBox", "CLeverBox", 1001, 0, nullptr},
+    {"LeverBox1", "CLeverBox1", 1001, 0, nullptr},
+    {"SwapWires", "CSwapWires", 1001, 0, Make<CSwapWires>},
+    {"FireBox", "CFireBox", 1001, 0, Make<CFireBox>},
+    {"Net", "CNet", 1001, 0, Make<CNet>},
+    {"Pressure", "CPressure", 1001, 0, nullptr},
+    {"Plates", "CPlates", 1001, 0, Make<CPlates>},
+    {"StoneSwap", "CStoneSwap", 1001, 0, nullptr},
+    {"Monkeys", "CMonkeys", 1001, 0, Make<CMonkeys>},
+    {"Trash", "CTrashPuzzle", 1201, 0, nullptr},
+    {"Trash1", "CTrash1Puzzle", 1201, 0, nullptr},
+    {"Fishopen", "CFishOpen", 1201, 0, nullptr},
+    {"Goo", "CGooPuzzle", 1201, 0, Make<CGooPuzzle>},
+    {"StonesPair", "CStonesPair", 1001, 0, nullptr},
+    {"HooksPair", "CHooksPair", 1001, 0, nullptr},
+    {"ArcSwap", "CArcSwap", 1001, 0, nullptr},
+    {"TokenSwap", "CTokenSwap", 1001, 0, nullptr},
+    {"TokenSwap1", "CTokenSwap1", 1001, 0, nullptr},
+    {"TokenSwap2", "CTokenSwap2", 1001, 0, nullptr},
+    {"Weights", "CWeightsPuzzle", 1201, 0, Make<CWeightsPuzzle>},
+    {"TokenBox", "CTokenBox", 1001, 0, nullptr},
+    {"Wheel", "CWheel", 1000, 0, nullptr},
+    {"Escape", "CEscape", 1000, 0, nullptr},
+    {"CoinBox", "CCoinBox", 1201, 0, nullptr},
+    {"empty", "Kite::CEventListener", 0, 0, MakeEmpty},
+}};
+
+} // namespace
+
+std::span<const PuzzleRow> PuzzleCatalogue() { return kRows; }
+
+const PuzzleRow* FindPuzzleRow(std::string_view name)
+{
+    for (const PuzzleRow& row : kRows)
+        if (EqualsNoCase(name, row.name))
+            return &row;
+    return nullptr;
+}
+
+std::unique_ptr<CEventListener> CreatePuzzle(std::string_view name, McfFile* scene, PuzzleHost& host)
+{
+    const PuzzleRow* row = FindPuzzleRow(name);
+    if (!row)
+        return nullptr;
+    if (!row->make) {
+        PuzzleKit::LogFileProblem("PUZZLE", std::string("\"") + row->name + "\" (" + row->className +
+                                                ") is not available in this build");
+        return nullptr;
+    }
+    if (!scene && row->make != MakeEmpty)
+        return nullptr;
+    return row->make(scene, host, row->variant);
+}
+
+std::unique_ptr<CEventListener> MakeScreenPuzzle(const std::string& name, McfFile* scene, PuzzleHost& host)
+{
+    const int resume = Rand();
+    SRand(101);
+    std::unique_ptr<CEventListener> puzzle = CreatePuzzle(name, scene, host);
+    if (puzzle)
+        puzzle->mName = name;
+    SRand(static_cast<uint32_t>(resume));
+    return puzzle;
+}
+
+} // namespace Kite

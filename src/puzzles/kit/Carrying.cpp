@@ -1,0 +1,34 @@
+#include "puzzles/kit/Carrying.h"
+
+#include "scene/McfObject.h"
+#include "scene/SceneMath.h"
+
+namespace Kite::PuzzleKit {
+
+void Carry::Take(McfObject* piece, int index)
+{
+    mPiece = piece;
+    mIndex = index;
+    if (piece) {
+        mFromX = TruncToInt(piece->fX);
+        mFromY = TruncToInt(piece->fY);
+    }
+}
+
+void Carry::PutBack()
+{
+    if (!mPiece)
+        return;
+    mPiece->fX = static_cast<float>(mFromX);
+    mPiece->fY = static_cast<float>(mFromY);
+}
+
+McfObject* Carry::Drop()
+{
+    McfObject* piece = mPiece;
+    mPiece = nullptr;
+    mIndex = -1;
+    return piece;
+}
+
+} // namespace Kite::PuzzleKit

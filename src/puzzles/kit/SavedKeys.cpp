@@ -1,0 +1,13 @@
+#include "puzzles/kit/SavedKeys.h"
+
+#include "framework/FileUtil.h"
+#include "framework/ValueStore.h"
+#include "scene/SceneMath.h"
+
+namespace Kite::PuzzleKit {
+
+std::string SavedKey(const char* prefix, int index) { return FormatString("%s_%d", prefix, index); }
+
+int ReadSavedInt(const ValueStore& store, const std::string& key) { return TruncToInt(store.ReadNumber(key.c_str())); }
+
+} // namespace Kite::PuzzleKit
