@@ -178,7 +178,7 @@ void CGears::PutGearOnRod(const std::string& gearName, const std::string& rodNam
 
 void CGears::MouseMove(int x, int y)
 {
-    if (mFiring.Busy() || mCarried < 0)
+    if (!mFiring.Enter() || mCarried < 0)
         return;
     McfObject* object = mGears[static_cast<size_t>(mCarried)]->mObject;
     object->fX = x - mScene->fOffsetX - static_cast<float>(mGrabX);
@@ -187,7 +187,7 @@ void CGears::MouseMove(int x, int y)
 
 void CGears::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     if (TargetTurned() > 3 || AlphaOf(mPanel) > 0)
         return;
@@ -248,7 +248,7 @@ void CGears::DropCarried()
 
 void CGears::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     const float seconds = Seconds(elapsed);
     fClock += seconds;

@@ -24,7 +24,7 @@ CGooPuzzle::CGooPuzzle(McfFile* scene, PuzzleHost& host) : CEventListener(1201, 
 
 void CGooPuzzle::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     if (mCarry.Active()) {
         Drop(x, y);
@@ -40,7 +40,7 @@ void CGooPuzzle::MouseDown(int x, int y, int /*button*/)
 
 void CGooPuzzle::MouseMove(int x, int y)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     McfObject* piece = mCarry.Piece();
     if (!piece)
@@ -56,7 +56,7 @@ void CGooPuzzle::MouseMove(int x, int y)
 
 void CGooPuzzle::MouseUp(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     if (mCarry.Active())
         Drop(x, y);

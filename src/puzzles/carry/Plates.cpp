@@ -63,21 +63,21 @@ bool CPlates::InPlay() const { return mHost.IsFlagSet("CURTAIN_OPEN") && !bSolve
 
 void CPlates::MouseMove(int x, int y)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     mPointer.Store(x, y);
 }
 
 void CPlates::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy() || !InPlay())
+    if (!mFiring.Enter() || !InPlay())
         return;
     Press(x, y);
 }
 
 void CPlates::MouseUp(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy() || !InPlay())
+    if (!mFiring.Enter() || !InPlay())
         return;
     if (mCarriedStack >= 0)
         Press(x, y);
@@ -128,7 +128,7 @@ void CPlates::Press(int x, int y)
 
 void CPlates::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     if (!mHost.IsFlagSet("CURTAIN_OPEN"))
         return;

@@ -54,7 +54,7 @@ bool CScales::InPlay() const { return IsHidden(mMagnet) && !bSolved; }
 
 void CScales::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy() || !InPlay())
+    if (!mFiring.Enter() || !InPlay())
         return;
     const int px = SceneX(mScene, x), py = SceneY(mScene, y);
     int hit = -1;
@@ -82,7 +82,7 @@ void CScales::MouseDown(int x, int y, int /*button*/)
 
 void CScales::MouseMove(int x, int y)
 {
-    if (mFiring.Busy() || mCarried < 0)
+    if (!mFiring.Enter() || mCarried < 0)
         return;
     if (McfObject* weight = mWeights[static_cast<size_t>(mCarried)]) {
         weight->fX = x - mScene->fOffsetX;
@@ -92,7 +92,7 @@ void CScales::MouseMove(int x, int y)
 
 void CScales::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     if (bSolved) {
         fSink = std::max(fSink - elapsed, -71.0f);

@@ -41,21 +41,21 @@ int CSwapWires::WireNumber(const McfObject* object) const { return IndexOfName(o
 
 void CSwapWires::MouseMove(int x, int y)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     mPointer.Store(x, y);
 }
 
 void CSwapWires::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     Press(x, y);
 }
 
 void CSwapWires::MouseUp(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     if (mCarry.Active())
         Press(x, y);
@@ -143,7 +143,7 @@ void CSwapWires::Spark(const McfObject* wire)
 
 void CSwapWires::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     UpdateSparks(*mSparks, elapsed);
 }

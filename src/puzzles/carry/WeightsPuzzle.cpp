@@ -34,7 +34,7 @@ bool CWeightsPuzzle::IsWeight(const McfObject* object) const
 
 void CWeightsPuzzle::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     if (mCarried) {
         mCarried = nullptr;
@@ -49,7 +49,7 @@ void CWeightsPuzzle::MouseDown(int x, int y, int /*button*/)
 
 void CWeightsPuzzle::MouseMove(int x, int y)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     const int change = y - mPointer.y;
     mPointer.Store(x, y);
@@ -64,14 +64,14 @@ void CWeightsPuzzle::MouseMove(int x, int y)
 
 void CWeightsPuzzle::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     fClickTimer -= Seconds(elapsed);
 }
 
 void CWeightsPuzzle::MouseUp(int /*x*/, int /*y*/, int /*button*/)
 {
-    if (mFiring.Busy())
+    if (!mFiring.Enter())
         return;
     mCarried = nullptr;
     auto in = [](const McfObject* weight, float low, float high) {

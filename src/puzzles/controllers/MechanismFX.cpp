@@ -33,7 +33,7 @@ CMechanismFX::CMechanismFX(McfFile* scene, PuzzleHost& host)
 
 void CMechanismFX::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     fTimer += 0.005f * elapsed;
 }

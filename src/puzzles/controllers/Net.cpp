@@ -33,7 +33,7 @@ CNet::CNet(McfFile* scene, PuzzleHost& host) : CEventListener(1001, scene), mHos
 
 void CNet::MouseDown(int x, int y, int /*button*/)
 {
-    if (mFiring.Busy() || bSolved)
+    if (!mFiring.Enter() || bSolved)
         return;
     McfObject* rope = ObjectAt(mScene, x, y);
     if (!rope || !rope->bPiece)
@@ -63,7 +63,7 @@ void CNet::DrawUnderPanel(DrawContext* /*dc*/)
 
 void CNet::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate() || bSolved)
+    if (!mFiring.Enter() || bSolved)
         return;
     if (fPulse > 0) {
         fPulse -= Seconds(elapsed);

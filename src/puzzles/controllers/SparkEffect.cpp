@@ -21,7 +21,7 @@ CSparkEffect::~CSparkEffect() = default;
 
 void CSparkEffect::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     UpdateSparks(*mSparks, elapsed);
     fSpawnTimer -= Seconds(elapsed);

@@ -10,7 +10,7 @@ CVScroll::CVScroll(McfFile* scene, PuzzleHost& host) : CEventListener(1001, scen
 
 void CVScroll::Update(float elapsed)
 {
-    if (!mFiring.BeginUpdate())
+    if (!mFiring.Enter())
         return;
     fSpeed = std::clamp(fSpeed + (10 - fSpeed) * elapsed, -10.0f, 10.0f);
     fPosition = std::clamp(fPosition + fSpeed * elapsed, 0.0f, 800.0f);

@@ -31,7 +31,7 @@ bool ActionFiring::FireOnce(bool& latch, std::string_view action)
     return true;
 }
 
-bool ActionFiring::BeginUpdate()
+bool ActionFiring::Enter()
 {
     if (Busy())
         return false;

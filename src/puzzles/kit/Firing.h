@@ -18,9 +18,9 @@ namespace Kite::PuzzleKit {
 // - While an action runs it may open a modal dialog whose nested frames
 //   call the puzzle again: Update and pointer calls must then do nothing
 //   (Draw still runs). Every Update starts with
-//       if (!mFiring.BeginUpdate()) return;
+//       if (!mFiring.Enter()) return;
 //   and every pointer call with
-//       if (mFiring.Busy()) return;
+//       if (!mFiring.Enter()) return;
 class ActionFiring {
 public:
     explicit ActionFiring(PuzzleHost& host) : mHost(host) {}
@@ -32,10 +32,11 @@ public:
     bool FireOnce(bool& latch, std::string_view action = "SOLVED");
     // True while an action fired by this puzzle runs.
     bool Busy() const { return mDepth > 0; }
-    // Start of Update: false while busy (the update must do nothing);
-    // otherwise runs the queued actions once and answers true.
-    bool BeginUpdate();
-    // True once the first Update has begun.
+    // Start of Update or of a pointer call: false while busy (the call
+    // must do nothing); otherwise runs the queued actions, the first time,
+    // and answers true.
+    bool Enter();
+    // True once the puzzle has been entered.
     bool Started() const { return mStarted; }
 
     PuzzleHost& Host() const { return mHost; }
