@@ -178,6 +178,23 @@ TEST_F(WeightsTest, StartsAtSeededHeightsAndSolvesInTheBands)
     EXPECT_FALSE(puzzle->CanSkip());
 }
 
+TEST_F(WeightsTest, OtherStartsAreSolvedAlike)
+{
+    for (uint32_t state : {5u, 31337u}) {
+        host.Forget();
+        PuzzleScene written("weights");
+        float x = 0;
+        for (const char* name : {"14", "31", "28", "23"})
+            written.Add(name, x += 110, 100, 40, 400, 0xFF606060);
+        StartFromState(written, "Weights", state);
+        DragTo("14", -77);
+        DragTo("31", -77);
+        DragTo("28", 20);
+        DragTo("23", 20);
+        EXPECT_EQ(host.Fired("SOLVED"), 1) << state;
+    }
+}
+
 TEST_F(WeightsTest, BandEdgesAreOutsideAndDraggingClamps)
 {
     StartWeights();
@@ -322,6 +339,21 @@ TEST_F(PlatesTest, SolvedPlateByPlate)
     // What is drawn: the bottom plate of stack 0 is green at its place.
     Frame();
     EXPECT_EQ(Pixel(ScreenX(136), 156), 0x00C000u);
+}
+
+TEST_F(PlatesTest, OtherStartsAreSolvedAlike)
+{
+    for (uint32_t state : {3u, 4242u}) {
+        host.Forget();
+        PuzzleScene written("plates");
+        written.Add("PLATE_GREEN", 0, 0, 100, 14, 0xFF00C000);
+        written.Add("PLATE_RED", 0, 0, 100, 14, 0xFFC00000);
+        written.Add("PLATE_BLUE", 0, 0, 100, 14, 0xFF0000C0);
+        StartFromState(written, "Plates", state);
+        host.Set("CURTAIN_OPEN");
+        Solve();
+        EXPECT_EQ(host.Fired("SOLVED"), 1) << state;
+    }
 }
 
 TEST_F(PlatesTest, ASixthPlateIsRefusedAndDropsBack)

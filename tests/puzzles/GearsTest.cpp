@@ -140,6 +140,18 @@ TEST_F(GearsTest, CarriedGearsBridgeTheDriveAndTheMessagePartTurns)
     EXPECT_TRUE(host.fired.empty()); // the script reacts to the message part
 }
 
+TEST_F(GearsTest, OtherStartsAreSolvedAlike)
+{
+    for (uint32_t state : {11u, 60000u, 123u}) {
+        StartFromState(GearsScene(), "gears", state);
+        Object("message_part")->bInvisible = true;
+        Frame();
+        BridgeTheGap();
+        RunSeconds(1.1f);
+        EXPECT_FALSE(Object("message_part")->bInvisible) << state;
+    }
+}
+
 TEST_F(GearsTest, AGearDropsOnTheLaterOfTwoRodsOrGoesHome)
 {
     StartGears();

@@ -1,5 +1,6 @@
 #include "PuzzleFixture.h"
 
+#include "framework/Random.h"
 #include "graphics/DrawContext.h"
 #include "scene/McfFile.h"
 
@@ -30,6 +31,16 @@ Kite::CEventListener* PuzzleTest::Start(const PuzzleScene& written, const std::s
     written.Write();
     LoadScene(written.Name());
     puzzle = Kite::MakeScreenPuzzle(puzzleName, scene, host);
+    return puzzle.get();
+}
+
+Kite::CEventListener* PuzzleTest::StartFromState(const PuzzleScene& written, const std::string& puzzleName,
+                                                 uint32_t state)
+{
+    written.Write();
+    LoadScene(written.Name());
+    Kite::SetRandState(state);
+    puzzle = Kite::CreatePuzzle(puzzleName, scene, host);
     return puzzle.get();
 }
 

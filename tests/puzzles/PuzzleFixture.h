@@ -37,6 +37,9 @@ protected:
     // Writes the scene, loads it at the widescreen offset and makes the
     // puzzle of that catalogue name as the PUZZLE command does (seed 101).
     Kite::CEventListener* Start(const PuzzleScene& scene, const std::string& puzzleName);
+    // The same, but built from another generator state than the PUZZLE
+    // command's seed 101, for starts other than the game's.
+    Kite::CEventListener* StartFromState(const PuzzleScene& scene, const std::string& puzzleName, uint32_t state);
     // Loads a scene already written.
     Kite::McfFile* LoadScene(const std::string& name);
     // The puzzle as its class (null when it is another class).

@@ -93,6 +93,17 @@ TEST_F(SwapWiresTest, TheRadarIsTunedByItsHandlesThenTheWiresAreSwappedHome)
     EXPECT_EQ(host.Played("radar_button"), 8);
 }
 
+TEST_F(SwapWiresTest, OtherStartsAreSolvedAlike)
+{
+    for (uint32_t state : {7u, 2024u, 99999u}) {
+        host.Forget();
+        StartFromState(WiresScene(), "SwapWires", state);
+        host.Set("PLAY_SWAP_WIRES");
+        PutAllHome();
+        EXPECT_EQ(host.Fired("SOLVED"), 1) << state;
+    }
+}
+
 TEST_F(SwapWiresTest, DialsWrapAndAnInvisibleHandleIsDead)
 {
     Start(WiresScene(), "SwapWires");
