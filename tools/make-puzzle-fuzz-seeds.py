@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the puzzle fuzz targets:
+fuzz/corpus/puzzle_play/<class> (a catalogue row, flags, a scene file and
+operations; the input layout is described in fuzz/puzzle_play.cpp) and
+fuzz/corpus/gears_store/* (store files for the gear train's saved keys).
+Each puzzle family adds its scenes to SCENES below."""
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+FLAG_BITS = ["HAVE_FREQ", "RADAR_FIXED", "PLAY_SWAP_WIRES", "CURTAIN_OPEN",
+             "MONKEYS", "MONKEY_HAND", "VIRUS_FOUND", "CORRECTSEQUENCE"]
+
+
+def catalogue_names():
+    """The row names in order, read from the catalogue source."""
+    import re
+    text = open(os.path.join(ROOT, "src/puzzles/PuzzleCatalogue.cpp")).read()
+    return re.findall(r'^\s*\{"([^"]+)", "[^"]+", \d+, \d, ', text, re.M)
+
+
+def obj(name, x, y, w=40, h=40, extra=""):
+    return ('<object><properties name="%s" x="%d" y="%d" %s/>'
+            '<frame x="0" y="0" w="%d" h="%d"/></object>' % (name, x, y, extra, w, h))
+
+
+def scene(objects):
+    return "<resource>" + "".join(objects) + "</resource>"
+
+
+def ops(*items):
+    out = b""
+    for kind, x, y in items:
+        out += struct.pack("<Bhh", kind, x, y)
+    return out
+
+
+# A walk that presses, drags, releases, updates and draws over the scene.
+PLAY = ops((0, 300, 200), (1, 300, 200), (3, 2, 0), (4, 0, 0), (0, 400, 250), (2, 400, 250),
+           (3, 2, 0), (4, 0, 0), (1, 450, 300), (2, 460, 310), (9, 0, 7), (4, 0, 0),
+           (7, 0, 0), (5, 0, 0), (6, 0, 0), (3, 1, 0), (4, 0, 0))
+
+SCENES = {
+    "Goo": [obj("F%d" % n, 100 + 20 * n, 150) for n in range(1, 13)] +
+           [obj("STATIC_T%d" % n, 100 + 30 * n, 300) for n in range(1, 13)],
+    "SwapWires": [obj("P%d" % n, 40 + 25 * n, 200) for n in range(1, 20)] +
+                 [obj("HANDLE_LEFT", 114, 100), obj("HANDLE_RIGHT", 533, 100),
+                  obj("MAP", 300, 60), obj("MAP_EMPTY", 300, 60), obj("EFFECT_GLOW", 300, 400)],
+    "FireBox": [obj("EAGLE", 200, 200), obj("COMPLETE", 250, 250)],
+    "gears": [obj("ROD_%d" % n, 40 * n, 240, 10, 10) for n in list(range(1, 13)) + [14, 15, 16, 17]] +
+             [obj(g, 129, 240, 88, 88) for g in ["GEAR_RED", "GEAR_GREEN", "GEAR_BIG_1", "GEAR_BIG_2",
+                                                 "GEAR_BIG_3"]] +
+             [obj("GEAR_SMALL_%d" % n, 60, 60, 52, 52) for n in range(1, 5)] +
+             [obj("STATIC", 300, 450), obj("PANEL", 300, 20, extra='t="0"'), obj("MESSAGE_PART", 300, 240)],
+    "scales": [obj("S%d" % n, 100 * n, 400) for n in range(1, 6)] +
+              [obj("T%d" % n, 100 * n, 300) for n in range(1, 6)] +
+              [obj(p, 200 + 100 * i, 150) for i, p in enumerate(["LEFT", "RIGHT", "BAR", "SCALES_LOW",
+                                                                 "SCALES_UP"])],
+    "Weights": [obj(w, 110 * (i + 1), 100, 40, 400) for i, w in enumerate(["14", "31", "28", "23"])] +
+               [obj("T14", 600, 450)],
+    "Plates": [obj(p, 0, 0, 100, 14) for p in ["PLATE_GREEN", "PLATE_RED", "PLATE_BLUE"]] +
+              [obj("CLOTH", 300, 240, 200, 40), obj("STATIC_2", 320, 470)],
+    "Net": [obj("rope_%d" % n, 300, 100 + 50 * n, 300, 12) for n in range(1, 6)],
+    "Monkeys": [obj("B_1_2", 300, 300)],
+    "tubes": [obj("TUBE", 300, 300)],
+    "MechanismFX": [obj("SKELETON_HAND_FIRE", 300, 300), obj("SKELETON_HAND_FIRE_FX", 300, 280)],
+    "02_corridor_spark": [obj("STATIC_FuseBoxe_Closed", 300, 300, extra='t="0"')],
+    "VScroll": [obj("PAGE", 300, 300)],
+}
+
+
+def write_play_seeds():
+    names = [n.lower() for n in catalogue_names()]
+    folder = os.path.join(ROOT, "fuzz/corpus/puzzle_play")
+    os.makedirs(folder, exist_ok=True)
+    for name, objects in SCENES.items():
+        xml = scene(objects).encode()
+        row = names.index(name.lower())
+        data = bytes([row, 0xFF]) + struct.pack("<H", len(xml)) + xml + PLAY
+        with open(os.path.join(folder, name.lower()), "wb") as f:
+            f.write(data)
+
+
+def store(strings, numbers):
+    out = struct.pack("<I", len(strings))
+    for k, v in strings:
+        out += bytes([len(k), len(v)]) + k.encode() + v.encode()
+    out += struct.pack("<I", len(numbers))
+    for k, v in numbers:
+        out += bytes([len(k)]) + k.encode() + struct.pack("<f", v)
+    return out
+
+
+def write_store_seeds():
+    folder = os.path.join(ROOT, "fuzz/corpus/gears_store")
+    os.makedirs(folder, exist_ok=True)
+    gears = ["gear_red", "gear_green", "gear_big_1", "gear_big_2", "gear_big_3",
+             "gear_small_1", "gear_small_2", "gear_small_3", "gear_small_4"]
+    strings = [("gear_name__%d" % i, g) for i, g in enumerate(gears)]
+    numbers = [("gear_rod_id__0", -1.0), ("gear_rod_id__1", -1.0)] + \
+              [("gear_rod_id__%d" % i, float(i + 3)) for i in range(3, 9)]
+    with open(os.path.join(folder, "saved"), "wb") as f:
+        f.write(store(strings, numbers))
+    bad = [("gear_rod_id__2", 99.0), ("gear_rod_id__3", float("nan")), ("gear_rod_id__4", -3.0)]
+    with open(os.path.join(folder, "bad"), "wb") as f:
+        f.write(store([("gear_name__2", "gear_nonsense"), ("gear_name__4", "")], bad))
+
+
+if __name__ == "__main__":
+    write_play_seeds()
+    write_store_seeds()
