@@ -8,6 +8,7 @@
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"
+#include "puzzles/kit/PuzzleLog.h"
 #include "puzzles/kit/SkipBodies.h"
 #include "puzzles/kit/Sparks.h"
 #include "scene/McfFile.h"
@@ -107,8 +108,13 @@ void CSwapWires::PressWires(McfObject* hit)
         PutCarriedBack();
         return;
     }
-    if (WireNumber(hit) < 0)
-        return; // not a wire
+    if (WireNumber(hit) < 0) {
+        // Only "P1" to "P19" are wires; other names beginning with 'P' are
+        // scenery.
+        if (NameStartsWith(hit, "P"))
+            LogSceneProblem(mScene, "\"" + hit->mName + "\" begins like a wire but is none");
+        return;
+    }
     if (!mCarry.Active()) {
         mCarry.Take(hit, hit->mIndex);
         hit->bHidden = true;
