@@ -6,13 +6,25 @@ namespace Kite {
 
 std::string CurrentPlayerName() { return std::string(); }
 
-MainMenu::MainMenu(GameApp*) : CEventListener(0, nullptr), McfFile("mainmenu", true)
+MainMenu::MainMenu(GameApp* app) : CEventListener(0, nullptr), McfFile("mainmenu", true), mApp(app)
 {
     mScene = this;
+    InstallGameMenu(this);
     SendEvent("_enter");
 }
 
-MainMenu::~MainMenu() = default;
+MainMenu::~MainMenu()
+{
+    mPlayer.reset();
+    RemoveGameMenu(this);
+}
+
+void MainMenu::MenuCommand(const std::string& text, const std::string& argument)
+{
+    // The menu's own command operation, which passes commands on to the
+    // running game.
+    Command(text, argument);
+}
 
 void MainMenu::Update(float elapsed) { McfFile::Update(elapsed); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -127,6 +128,10 @@ private:
 // True while the scene exists (between its construction and destruction):
 // code that keeps a scene across a script call checks it afterwards.
 bool IsLiveScene(const McfFile* scene);
+
+// An object name as scenes store it: lower-cased, each blank and '-' made
+// '_'.
+std::string SceneObjectName(std::string_view raw);
 
 // True when a scene name may be used to build paths: no folder separators,
 // no "..", no zero byte, not empty.

@@ -24,15 +24,6 @@ bool BoolAttr(const TiXmlElement* e, const char* name)
     return v == "1" || CompareNoCase(v, "true") == 0;
 }
 
-std::string ObjectName(const std::string& raw)
-{
-    std::string name = StringToLower(raw);
-    for (char& c : name)
-        if (c == ' ' || c == '-')
-            c = '_';
-    return name;
-}
-
 void ReadActions(const TiXmlElement* block, McfScript& script)
 {
     script.mText = Attr(block, "script");
@@ -76,7 +67,7 @@ McfAnimation ReadAnimation(const TiXmlElement* e)
 
 void ReadProperties(const TiXmlElement* p, McfObject& object, bool& dummy)
 {
-    object.mName = ObjectName(Attr(p, "name"));
+    object.mName = SceneObjectName(Attr(p, "name"));
     object.fX = ParseFloat(Attr(p, "x"));
     object.fY = ParseFloat(Attr(p, "y"));
     std::string sx = Attr(p, "sx");
@@ -162,6 +153,15 @@ bool IsHandler(const McfAction& action) { return !action.mName.empty() && action
 int16_t To16(long long v) { return static_cast<int16_t>(v); }
 
 } // namespace
+
+std::string SceneObjectName(std::string_view raw)
+{
+    std::string name = StringToLower(raw);
+    for (char& c : name)
+        if (c == ' ' || c == '-')
+            c = '_';
+    return name;
+}
 
 void McfFile::Load()
 {

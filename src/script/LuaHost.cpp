@@ -165,8 +165,6 @@ int PrepareLibraries(lua_State* L)
     return 0;
 }
 
-bool ModalDialogOpen() { return gModalQuery && gModalQuery(); }
-
 // The integer part of a global, 0 when missing or not finite.
 long long GlobalWholeNumber(const char* name)
 {
@@ -527,7 +525,7 @@ void UpdateLua(float step)
         return;
     gLuaStep = step;
     float seconds = step * 0.01f;
-    if (!ModalDialogOpen()) {
+    if (!IsModalDialogOpen()) {
         gLuaTime += seconds;
         SetLuaNumber("gt", gLuaTime);
     }
@@ -565,6 +563,8 @@ void ForgetLuaScene(Kite::McfFile* scene)
 }
 
 void SetModalDialogQuery(ModalDialogQuery query) { gModalQuery = query; }
+
+bool IsModalDialogOpen() { return gModalQuery && gModalQuery(); }
 
 // --- Host functions offered to the scripts ---------------------------------
 

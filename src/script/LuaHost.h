@@ -89,3 +89,5 @@ void ForgetLuaScene(Kite::McfFile* scene);
 // The dialog code installs the query; without one no dialog is open.
 using ModalDialogQuery = bool (*)();
 void SetModalDialogQuery(ModalDialogQuery query);
+// The installed query's answer; false while none is installed.
+bool IsModalDialogOpen();

@@ -1,2 +1,0 @@
-// game subsystem: sources land here.
-namespace Kite {}

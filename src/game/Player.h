@@ -1,0 +1,159 @@
+#pragma once
+#include "effects/EventListener.h"
+#include "game/ScreenEntry.h"
+#include "game/ScreenSelect.h"
+#include "game/ScriptItem.h"
+#include "scene/OwnedPtr.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct McfObject;
+
+namespace Kite {
+
+class GameApp;
+class GameMenu;
+class Intro;
+
+// One game in progress: the screen manager, the cut-scene, the global script
+// items (inventory templates and items in play), the story flags, the items
+// waiting to be spawned, the delay queue and the hint meter; it runs the
+// command language for every other part of the game.
+//
+// Files by job: construction and items (Player.cpp, PlayerItems.cpp), the
+// parser (CommandParser.cpp), the runner (CommandRunner.cpp), the delay
+// queue (DelayedCommands.cpp), the executor (ExecuteCommand.cpp and one file
+// per command family), game script loading (ScriptLoading.cpp).
+class Player : public CEventListener {
+public:
+    Player(GameApp* app, GameMenu* menu);
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // --- Script records and parsing -------------------------------------
+    // Empties the list and appends one command per word of the text. False
+    // only for a null text.
+    static bool ParseCommands(const char* text, CommandList& list);
+    static bool ParseCommands(std::string_view text, CommandList& list);
+
+    // The first item of the screen's list (the global list without a
+    // screen) whose name equals the name, case ignored.
+    ScriptItem* FindItem(const std::string& name, ScreenEntry* screen);
+    // The position of that very item, or of the first item of that name.
+    int IndexOfItem(const ScriptItem* item, ScreenEntry* screen);
+    int IndexOfItemName(const std::string& name, ScreenEntry* screen);
+
+    // --- Running commands ------------------------------------------------
+    // Runs a command list for an item (or none): conditions, ELSE, DELAY,
+    // BREAK and the stop flag as the command language has them. False only
+    // for an empty list.
+    bool RunCommands(const SharedCommandList& list, ScriptItem* item, bool init);
+    // For a list the caller keeps alive (a one-off list).
+    bool RunCommands(const CommandList& list, ScriptItem* item, bool init);
+    // One command. False only for failed conditions, QUIT, SHUTDOWN,
+    // CLEANVIDEOS and a sound that does not play.
+    bool ExecuteCommand(CommandCode code, const std::string& argument, McfObject* itemObject, McfObject* target,
+                        ScriptItem* item, bool init);
+
+    // The delay queue: counted down by the elapsed time (hundredths of a
+    // second) while no modal dialog is open; due commands run.
+    void UpdateDelayedCommands(float elapsed);
+    // Runs up to 100 queued commands at once in init mode, then empties the
+    // queue (the save calls it twice).
+    void FlushDelayedCommands();
+    // Commands waiting in the queue.
+    int DelayedCommandCount() const;
+    const DelayedCommand* DelayedCommandAt(int index) const;
+    // Takes out every waiting command the test picks (safe while a pass
+    // walks the queue: those are skipped and swept when it ends).
+    void RemoveDelayedCommandsIf(const std::function<bool(const DelayedCommand&)>& test);
+    void ClearDelayedCommands();
+
+    // Commands and script calls of this game running now; while above 0 the
+    // game must not be deleted or replaced.
+    int CallDepth() const { return mCallDepth; }
+
+    // --- Items ------------------------------------------------------------
+    bool SpawnItem(const std::string& name);
+    void ProcessSpawnLater();
+
+    // --- Story flags ------------------------------------------------------
+    bool IsFlagSet(const std::string& flag) const;
+
+    // --- Game script loading ----------------------------------------------
+    void NewSession(bool loadAll, bool bonus);
+    int LoadNextScript();
+    bool LoadScript(const std::string& name, int screenIndex);
+    void BindScreenItems(int screenIndex);
+    void BindCommandTargets(CommandList& list, int screenIndex);
+
+    // The item list of a screen, or the global list for -1; null for an
+    // index that names no screen.
+    ScriptItemList* ItemList(int screenIndex);
+
+    std::string mScriptFolder = "scripts";
+    float fHint = 1;
+    std::unique_ptr<ScreenSelect> mScreenSelect;
+    OwnedPtr<Intro> mIntro;                 // the cut-scene playing over or instead of the screens
+    bool bNavRunning = false;               // a NAV is being carried out
+    int32_t mUsedHints = 0, mUsedSkips = 0;
+    bool bSparkles = true;
+    float fShowHelp = 1;
+    int32_t mSpawnX = 0, mSpawnY = 0;       // where the next spawned item flies in from
+    std::vector<std::string> mScriptNames;
+    int32_t mNextScript = 0;
+    ScriptItemList mItems;                  // the global items
+    std::vector<std::string> mSpawnLater;   // names waiting to be spawned
+    std::vector<std::string> mStoryFlags;   // compared exactly
+    std::vector<DelayedCommand> mDelayedCommands;
+    GameApp* mApp = nullptr;
+    GameMenu* mMainMenu = nullptr;
+    bool bBonusChapter = false;             // started with "playgamece"
+
+private:
+    friend class PlayerCall;
+    bool RunList(const CommandList& list, ScriptItem* item, bool init);
+    void QueueDelayed(const ScriptCommand& command, const std::string& delay, ScriptItem* item);
+    void SweepDelayedCommands();
+    ScriptItem* DelayedItem(const DelayedCommand& entry);
+    bool IsListedItem(const ScriptItem* item);
+    // The screen a command of the item acts on: the item's screen, or the
+    // active screen for a global item and for none; null without screens.
+    ScreenEntry* CommandScreen(const ScriptItem* item);
+    bool RunNamedAction(ScriptItem& item, const std::string& name, bool init);
+    void ReadItemFile(const std::string& name, int screenIndex, bool initOnly);
+
+    // Command families.
+    bool ExecuteWord(const std::string& argument, McfObject* itemObject);
+    bool ExecuteCondition(CommandCode code, const std::string& argument, McfObject* itemObject, McfObject* target,
+                          ScriptItem* item);
+    bool ExecuteItemCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
+                            McfObject* target, ScriptItem* item, bool init);
+    bool ExecuteObjectCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
+                              McfObject* target, ScriptItem* item, bool init);
+    bool ExecuteScreenCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
+                              ScriptItem* item, bool init);
+    void ExecuteAnimation(CommandCode code, const std::string& argument, McfObject* itemObject, McfObject* target,
+                          ScriptItem* item);
+    void ExecuteCutScene(CommandCode code, const std::string& argument);
+    void ExecuteVideoStep(CommandCode code, McfObject& videoObject);
+    void ExecuteAction(const std::string& argument, ScriptItem* item, bool init);
+    void ExecuteDeleteAction(const std::string& argument, ScriptItem* item);
+    void ExecuteHint(const std::string& argument, McfObject* target);
+    void ExecuteFx(const std::string& argument, McfObject* itemObject, ScriptItem* item);
+    void ExecuteCmd(const std::string& argument, McfObject* itemObject, ScriptItem* item);
+    void ExecutePuzzle(const std::string& argument, ScriptItem* item);
+
+    int mCallDepth = 0;
+    int mActionDepth = 0;
+    int mRunDepth = 0;
+    int mDelayWalkDepth = 0;
+};
+
+} // namespace Kite

@@ -1,0 +1,23 @@
+#include "game/ScriptItem.h"
+
+#include "framework/FileUtil.h"
+
+namespace Kite {
+
+int ScriptItem::FindAction(CommandCode code, const std::string& targetName) const
+{
+    for (size_t i = 0; i < mActions.size(); ++i)
+        if (mActions[i].mCode == code && (targetName.empty() || mActions[i].mTargetName == targetName))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ScriptItem::FindActionByName(const std::string& name) const
+{
+    for (size_t i = 0; i < mActions.size(); ++i)
+        if (EqualsNoCase(mActions[i].mName, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace Kite

@@ -1,0 +1,226 @@
+#include "game/Player.h"
+
+#include "framework/DataLog.h"
+#include "framework/FileUtil.h"
+#include "game/AppServices.h"
+#include "game/PlayerCall.h"
+
+#include <tinyxml.h>
+
+namespace Kite {
+
+namespace {
+
+std::string Attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value ? std::string(value) : std::string();
+}
+
+// Why a game script file did not load, for the log.
+std::string LoadFailure(const TiXmlDocument& doc)
+{
+    if (!doc.Error())
+        return "empty file";
+    if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+        return "cannot be read";
+    return FormatString("%s (line %d)", doc.ErrorDesc(), doc.ErrorRow());
+}
+
+ScriptAction MakeAction(const std::string& name, const std::string& script, const std::string& target)
+{
+    ScriptAction action;
+    action.mCode = CommandCodeFromKeyword(name);
+    action.mName = name;
+    action.mTargetName = target;
+    Player::ParseCommands(script, *action.mCommands);
+    return action;
+}
+
+// The item made from a scene's script block (the scene's init block or an
+// object's block).
+ScriptItem ItemFromBlock(const std::string& name, const McfScript& block, int screenIndex)
+{
+    ScriptItem item;
+    item.mName = name;
+    item.mName2 = name;
+    item.mScreenIndex = screenIndex;
+    if (name == "nav_back") {
+        item.bNavBack = true;
+        McfFile* cursors = SharedScene("cursors");
+        item.mHoverCursor = cursors ? cursors->FindObject("DOWN") : nullptr;
+    }
+    Player::ParseCommands(block.mText, *item.mInitCommands);
+    for (const McfAction& action : block.mActions)
+        if (action.mName.empty() || action.mName.front() != '_')
+            item.mActions.push_back(MakeAction(action.mName, action.mScript, action.mTarget));
+    return item;
+}
+
+} // namespace
+
+void Player::NewSession(bool loadAll, bool bonus)
+{
+    PlayerCall call(*this);
+    ExecuteCommand(GetAppString("CEBUILD") == "TRUE" ? Cmd::Set : Cmd::Clear, "CEBUILD", nullptr, nullptr, nullptr,
+                   false);
+    bBonusChapter = bonus;
+    ClearDelayedCommands();
+    fHint = 1;
+
+    mScreenSelect.reset();
+    mItems.clear();
+    mScreenSelect = std::make_unique<ScreenSelect>(mApp, this);
+    mScreenSelect->mItemsScene = SharedScene("items");
+
+    mScriptFolder = "xml";
+    const std::string path = "data/" + mScriptFolder + "/res.xml";
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, path)) {
+        LogBadData(path, LoadFailure(doc));
+    } else if (!doc.RootElement() || std::string(doc.RootElement()->Value()) != "scripts") {
+        LogBadData(path, "the root element is not \"scripts\"");
+    } else {
+        mScriptNames.clear();
+        mNextScript = 0;
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("script"); e;
+             e = e->NextSiblingElement("script")) {
+            const std::string name = Attribute(e, "name");
+            if (!EqualsNoCase(name, "main"))
+                mScriptNames.push_back(name);
+        }
+    }
+    if (loadAll)
+        while (LoadNextScript() < 100) {
+        }
+}
+
+int Player::LoadNextScript()
+{
+    PlayerCall call(*this);
+    const int count = static_cast<int>(mScriptNames.size());
+    if (count == 0 || mNextScript >= count)
+        return 100;
+    const std::string name = mScriptNames[static_cast<size_t>(mNextScript)];
+    if (mScreenSelect && mScreenSelect->AddScreen(name, ""))
+        LoadScript(name, mScreenSelect->ScreenCount() - 1);
+    ++mNextScript;
+    if (mNextScript == count) {
+        LoadScript("main", -1);
+        for (ScriptItem& item : mItems)
+            item.mZoomScreen = mScreenSelect ? mScreenSelect->FindScreen(StringToUpper(item.mName) + "_ZOOM") : -1;
+    }
+    return static_cast<int>(static_cast<long long>(mNextScript) * 100 / count);
+}
+
+bool Player::LoadScript(const std::string& name, int screenIndex)
+{
+    PlayerCall call(*this);
+    ScriptItemList* list = ItemList(screenIndex);
+    if (!list)
+        return false;
+    McfFile* source = nullptr;
+    if (screenIndex == -1) {
+        McfFile* items = mScreenSelect ? mScreenSelect->mItemsScene : nullptr;
+        source = items && items->bLoaded ? items : nullptr;
+    } else {
+        McfFile* scene = mScreenSelect->Screen(screenIndex)->mScene.get();
+        source = scene && scene->bLoaded ? scene : nullptr;
+    }
+
+    if (source) {
+        if (source->mInitScript)
+            list->push_back(ItemFromBlock("INIT", *source->mInitScript, screenIndex));
+        for (const auto& object : source->mObjects) {
+            if (object->mScript) {
+                list->push_back(ItemFromBlock(object->mName, *object->mScript, screenIndex));
+            } else if (screenIndex == -1 && (object->mName.empty() || object->mName.front() != '_')) {
+                ScriptItem& plain = list->emplace_back();
+                plain.mName = object->mName;
+                plain.mName2 = object->mName;
+            }
+        }
+        if (screenIndex != -1) {
+            BindScreenItems(screenIndex);
+            return true;
+        }
+    }
+
+    const std::string path = NormalizePath("data/" + mScriptFolder + "/" + name + ".xml");
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, path)) {
+        LogBadData(path, LoadFailure(doc));
+        return false;
+    }
+    if (!doc.RootElement() || std::string(doc.RootElement()->Value()) != "items") {
+        LogBadData(path, "the root element is not \"items\"");
+        return false;
+    }
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("item"); e; e = e->NextSiblingElement("item")) {
+        const std::string itemName = Attribute(e, "name");
+        // With the inventory scene loaded, the file gives only its "INIT".
+        if (source && itemName != "INIT")
+            continue;
+        ScriptItem& item = list->emplace_back();
+        item.mName = itemName;
+        item.mName2 = itemName;
+        item.mScreenIndex = screenIndex;
+        item.bNavBack = itemName == "NAV_BACK";
+        ParseCommands(e->Attribute("script"), *item.mInitCommands);
+        for (const TiXmlElement* a = e->FirstChildElement("action"); a; a = a->NextSiblingElement("action"))
+            item.mActions.push_back(MakeAction(Attribute(a, "name"), Attribute(a, "script"), Attribute(a, "target")));
+    }
+    BindScreenItems(screenIndex);
+    return true;
+}
+
+void Player::BindScreenItems(int screenIndex)
+{
+    if (!mScreenSelect)
+        return;
+    PlayerCall call(*this);
+    ScriptItemList* list = ItemList(screenIndex);
+    if (!list)
+        return;
+    McfFile* scene = screenIndex == -1 ? nullptr : mScreenSelect->Screen(screenIndex)->mScene.get();
+    if (scene)
+        for (ScriptItem& item : *list)
+            item.mObject = scene->FindObject(item.mName);
+    for (ScriptItem& item : *list) {
+        BindCommandTargets(*item.mInitCommands, screenIndex);
+        for (ScriptAction& action : item.mActions) {
+            BindCommandTargets(*action.mCommands, screenIndex);
+            if (scene && !action.mTargetName.empty())
+                action.mTarget = scene->FindObject(action.mTargetName);
+        }
+        const int click = item.FindAction(Cmd::Click, std::string());
+        if (click >= 0)
+            for (const ScriptCommand& command : *item.mActions[static_cast<size_t>(click)].mCommands)
+                if (command.mCode == Cmd::Tip)
+                    item.bClickTip = true;
+    }
+    // The init commands may add items to the lists (spawning): walked by
+    // index, the list fetched again each time.
+    for (size_t i = 0;; ++i) {
+        list = ItemList(screenIndex);
+        if (!list || i >= list->size())
+            break;
+        ScriptItem& item = (*list)[i];
+        RunCommands(item.mInitCommands, &item, true);
+    }
+}
+
+void Player::BindCommandTargets(CommandList& list, int screenIndex)
+{
+    if (list.empty() || screenIndex == -1 || !mScreenSelect)
+        return;
+    ScreenEntry* screen = mScreenSelect->Screen(screenIndex);
+    McfFile* scene = screen ? screen->mScene.get() : nullptr;
+    for (ScriptCommand& command : list) {
+        command.mTarget = nullptr;
+        if (!command.mArgument.empty() && scene)
+            command.mTarget = scene->FindObject(SceneObjectName(command.mArgument));
+    }
+}
+
+} // namespace Kite
