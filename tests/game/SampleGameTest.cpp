@@ -1,0 +1,126 @@
+#include "GameFixture.h"
+
+#include "menu/MainMenu.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample game's hall and its close-up, loaded with load-all into a game
+// held by the main menu and played through their actions as the screen
+// manager runs them.
+class SampleGameTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        const fs::path source(KITE_GAME_SOURCE_DIR);
+        const fs::path target(dir.Path());
+        for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall",
+                                  "data/hall_zi_1", "data/items", "data/cursors"}) {
+            fs::create_directories((target / entry).parent_path());
+            fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        StartApp();
+        mainMenu = std::make_unique<Kite::MainMenu>(app.get());
+        mainMenu->mPlayer = std::make_unique<Kite::Player>(app.get(), mainMenu.get());
+        mainMenu->mPlayer->NewSession(true, false);
+    }
+    void TearDown() override
+    {
+        mainMenu.reset();
+        GameTest::TearDown();
+    }
+
+    Kite::Player& Game() { return *mainMenu->mPlayer; }
+    Kite::ScreenSelect& Manager() { return *Game().mScreenSelect; }
+    McfObject& ObjectOf(int screen, const char* name) { return *Manager().Screens[static_cast<size_t>(screen)].mScene->FindObject(name); }
+    // Runs an item's named action as the screen manager does for a click.
+    void Act(int screen, const char* itemName, const char* action)
+    {
+        Kite::ScriptItem* item = Game().FindItem(itemName, Manager().Screen(screen));
+        ASSERT_NE(item, nullptr) << itemName;
+        const int index = item->FindActionByName(action);
+        ASSERT_GE(index, 0) << itemName << " " << action;
+        Game().RunCommands(item->mActions[static_cast<size_t>(index)].mCommands, item, false);
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Game().UpdateDelayedCommands(2);
+    }
+    bool Has(const char* flag) { return Game().IsFlagSet(flag); }
+
+    std::unique_ptr<Kite::MainMenu> mainMenu;
+};
+
+TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
+{
+    Kite::Player& game = Game();
+    EXPECT_EQ(Kite::RunningGame(), &game);
+    ASSERT_EQ(Manager().ScreenCount(), 2);
+    EXPECT_EQ(Manager().Screens[0].mName, "HALL");
+    EXPECT_EQ(Manager().Screens[1].mName, "HALL_ZI_1");
+    EXPECT_EQ(Manager().Screens[1].mParentName, "HALL");
+    EXPECT_TRUE(Has("HALL_READY"));
+    EXPECT_TRUE(ObjectOf(0, "glow").bHidden);
+    EXPECT_TRUE(ObjectOf(0, "door_open").bHidden);
+    ASSERT_NE(game.FindItem("key", nullptr), nullptr);
+    EXPECT_EQ(game.FindItem("INIT", nullptr)->FindActionByName("SPAWN"), 0);
+
+    // The lamp toggles its glow through ELSE and ACTION.
+    Act(0, "lamp", "CLICK");
+    EXPECT_TRUE(Has("lamp_on"));
+    EXPECT_FALSE(ObjectOf(0, "glow").bHidden);
+    Act(0, "lamp", "CLICK");
+    EXPECT_FALSE(Has("lamp_on"));
+    EXPECT_TRUE(ObjectOf(0, "glow").mFlags & kObjectFadingOut);
+
+    // The door is locked; the hint points at the cabinet.
+    Act(0, "door", "CLICK");
+    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "HALL_DOOR_LOCKED");
+    Act(0, "INIT", "HINT");
+    EXPECT_TRUE(ObjectOf(0, "zi_1").bHint);
+    EXPECT_FALSE(ObjectOf(0, "door").bHint);
+
+    // Into the cabinet, take the key, back to the hall.
+    Act(0, "zi_1", "CLICK");
+    EXPECT_EQ(Manager().ActiveScreenID, 1);
+    Act(1, "key", "CLICK");
+    EXPECT_TRUE(Has("key_taken"));
+    EXPECT_TRUE(ObjectOf(1, "key").mFlags & kObjectFadingOut);
+    EXPECT_TRUE(game.ExecuteCommand(Kite::Cmd::IfHave, "KEY", nullptr, nullptr, nullptr, false));
+    EXPECT_TRUE(Manager().bSavePending);
+    Act(1, "nav_back", "CLICK");
+    EXPECT_EQ(Manager().ActiveScreenID, 0);
+    Act(0, "INIT", "HINT");
+    EXPECT_TRUE(ObjectOf(0, "door").bHint);
+
+    // The key opens the door; a second later the hall is done.
+    Act(0, "key", "APPLY");
+    EXPECT_TRUE(Has("door_opened"));
+    EXPECT_FALSE(game.ExecuteCommand(Kite::Cmd::IfHave, "KEY", nullptr, nullptr, nullptr, false));
+    EXPECT_FALSE(ObjectOf(0, "door_open").bHidden);
+    EXPECT_FALSE(Has("hall_done"));
+    Frames(45);
+    EXPECT_FALSE(Has("hall_done"));
+    Frames(10);
+    EXPECT_TRUE(Has("hall_done"));
+    Act(0, "door_open", "CLICK");
+    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "HALL_THE_END");
+    EXPECT_EQ(ReadTestFile(dir.Path() + "/stdout.txt"), "hall: hello, open_door\nhall: hello, traveller\n");
+    EXPECT_EQ(game.CallDepth(), 0);
+}
+
+TEST_F(SampleGameTest, QuitAsksTheMenuToTakeBackTheGame)
+{
+    EXPECT_FALSE(mainMenu->bReturnToMenu);
+    EXPECT_FALSE(Game().ExecuteCommand(Kite::Cmd::Quit, "1", nullptr, nullptr, nullptr, false));
+    EXPECT_TRUE(mainMenu->bReturnToMenu);
+    mainMenu->mPlayer.reset();
+    EXPECT_EQ(Kite::RunningGame(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Draws the sample game's first screen, its close-up and the inventory
+pictures, and writes them as JPEG pairs (colour + grey alpha mask
+"<name>_.jpg"):
+
+- game/data/hall/hall_bg.jpg: the hall, 1024 x 768 (wall panels, floor);
+- game/data/hall/hall.jpg: its atlas of 512 x 512 (closed and open door, a
+  lamp, the lamp's glow, a cabinet that opens the close-up);
+- game/data/hall_zi_1/hall_zi_1_bg.jpg: the cabinet's inside, 640 x 480;
+- game/data/hall_zi_1/hall_zi_1.jpg: its atlas of 256 x 128 (the key, the
+  back arrow);
+- game/data/items/items.jpg: the inventory pictures, 128 x 64 (the key).
+
+The frame rectangles in data/xml/hall.xml, hall_zi_1.xml and items.xml
+follow the layouts below. Needs only Python 3 and cjpeg (Debian package
+libjpeg-turbo-progs); the generated files are committed, so the build never
+runs this.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from jpeg_sprites import write_jpeg  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data")
+
+
+class Canvas:
+    def __init__(self, width, height, colour=(0, 0, 0)):
+        self.width, self.height = width, height
+        self.rgb = [[colour for _ in range(width)] for _ in range(height)]
+        self.alpha = [[0 for _ in range(width)] for _ in range(height)]
+
+    def fill(self, left, top, w, h, colour_at, alpha_at=lambda x, y: 255):
+        """colour_at and alpha_at take coordinates relative to (left, top)."""
+        for y in range(max(0, top), min(self.height, top + h)):
+            for x in range(max(0, left), min(self.width, left + w)):
+                a = alpha_at(x - left, y - top)
+                if a <= 0:
+                    continue
+                self.rgb[y][x] = colour_at(x - left, y - top)
+                self.alpha[y][x] = max(self.alpha[y][x], min(255, int(a)))
+
+    def save(self, folder, name, with_alpha=True):
+        os.makedirs(folder, exist_ok=True)
+        write_jpeg(os.path.join(folder, name + ".jpg"), self.width, self.height, self.rgb, False)
+        if with_alpha:
+            write_jpeg(os.path.join(folder, name + "_.jpg"), self.width, self.height, self.alpha, True)
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def shade(c, k):
+    return tuple(max(0, min(255, int(v * k))) for v in c)
+
+
+def soft_disc(cx, cy, r, edge=1.5):
+    def alpha(x, y):
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        return 255 * max(0.0, min(1.0, (r - d) / edge))
+    return alpha
+
+
+def hall_background():
+    c = Canvas(1024, 768)
+    wall_top, wall_low, floor_y = (92, 70, 58), (58, 42, 36), 560
+
+    def room(x, y):
+        if y < floor_y:
+            base = mix(wall_top, wall_low, y / floor_y)
+            # Wall panels with darker seams every 128 pixels.
+            seam = x % 128 in (0, 1) or y in (120, 121, 470, 471)
+            return shade(base, 0.78 if seam else 1.0)
+        # Floor boards running toward the viewer.
+        t = (y - floor_y) / (768 - floor_y)
+        board = (x + int((y - floor_y) * 0.6)) // 96 % 2
+        return shade(mix((74, 52, 34), (110, 78, 50), t), 0.92 if board else 1.0)
+    c.fill(0, 0, 1024, 768, room)
+    # A skirting board.
+    c.fill(0, floor_y - 14, 1024, 14, lambda x, y: (44, 30, 24))
+    c.save(os.path.join(DATA, "hall"), "hall_bg", with_alpha=False)
+
+
+def door(c, left, top, opened):
+    # 160 x 300: a panelled wooden door, or the dark opening with the door
+    # swung back.
+    if not opened:
+        def wood(x, y):
+            grain = 0.9 + 0.1 * math.sin(x * 0.35 + math.sin(y * 0.05) * 3)
+            inset = (20 < x < 140) and ((24 < y < 130) or (160 < y < 276))
+            edge = inset and (x in (21, 22, 138, 139) or y in (25, 26, 128, 129, 161, 162, 274, 275))
+            return shade((128, 82, 48), grain * (0.8 if edge else 1.0))
+        c.fill(left, top, 160, 300, wood)
+        c.fill(left + 124, top + 150, 14, 14, lambda x, y: (212, 180, 90), soft_disc(7, 7, 7))
+    else:
+        c.fill(left, top, 160, 300, lambda x, y: mix((18, 16, 22), (40, 36, 44), y / 300))
+        c.fill(left, top, 26, 300, lambda x, y: shade((128, 82, 48), 0.7 + x / 80))
+
+
+def hall_atlas():
+    c = Canvas(512, 512)
+    door(c, 0, 0, False)          # door          (0, 0, 160, 300)
+    door(c, 160, 0, True)         # door_open     (160, 0, 160, 300)
+
+    def lamp_colour(x, y):
+        if y < 40:
+            return mix((236, 214, 160), (200, 170, 110), y / 40)
+        return (70, 56, 44)
+
+    def lamp_alpha(x, y):
+        if y < 40:  # a shade, wider at the bottom
+            half = 14 + y * 0.45
+            return 255 if abs(x - 30) <= half else 0
+        return 255 if abs(x - 30) <= 3 or (y > 130 and abs(x - 30) <= 18) else 0
+    c.fill(320, 0, 60, 140, lamp_colour, lamp_alpha)          # lamp (320, 0, 60, 140)
+
+    def glow_alpha(x, y):
+        d = math.hypot(x - 60, y - 60) / 60
+        return 200 * max(0.0, 1 - d) ** 1.5
+    c.fill(380, 0, 120, 120, lambda x, y: (255, 226, 150), glow_alpha)  # glow (380, 0, 120, 120)
+
+    def cabinet(x, y):
+        frame = x < 8 or x > 111 or y < 8 or y > 151
+        pane = 14 < x < 105 and 14 < y < 145
+        if frame:
+            return (96, 62, 36)
+        if pane:
+            return mix((70, 90, 96), (40, 52, 58), y / 160)
+        return (110, 72, 42)
+    c.fill(0, 320, 120, 160, cabinet)                          # cabinet (0, 320, 120, 160)
+    c.save(os.path.join(DATA, "hall"), "hall")
+
+
+def key_shape(c, left, top):
+    # 96 x 40: a brass key, ring on the left.
+    def alpha(x, y):
+        ring = abs(math.hypot(x - 20, y - 20) - 13) < 5
+        shaft = 30 <= x <= 90 and 16 <= y <= 24
+        bits = (70 <= x <= 76 or 82 <= x <= 90) and 24 <= y <= 34
+        return 255 if ring or shaft or bits else 0
+    c.fill(left, top, 96, 40, lambda x, y: mix((236, 200, 96), (160, 120, 40), y / 40), alpha)
+
+
+def close_up():
+    bg = Canvas(640, 480)
+
+    def inside(x, y):
+        shelf = y in range(300, 316)
+        back = mix((64, 44, 30), (34, 24, 18), y / 480)
+        return (120, 80, 46) if shelf else shade(back, 0.9 if x % 80 < 2 else 1.0)
+    bg.fill(0, 0, 640, 480, inside)
+    bg.save(os.path.join(DATA, "hall_zi_1"), "hall_zi_1_bg", with_alpha=False)
+
+    atlas = Canvas(256, 128)
+    key_shape(atlas, 0, 0)                                     # key      (0, 0, 96, 40)
+
+    def arrow_alpha(x, y):
+        # A downward arrow in a 48 x 48 cell.
+        head = y >= 24 and abs(x - 24) <= (44 - y)
+        stem = y < 26 and abs(x - 24) <= 6
+        return 255 if head or stem else 0
+    atlas.fill(128, 0, 48, 48, lambda x, y: (230, 230, 220), arrow_alpha)  # nav_back (128, 0, 48, 48)
+    atlas.save(os.path.join(DATA, "hall_zi_1"), "hall_zi_1")
+
+
+def inventory():
+    c = Canvas(128, 64)
+    key_shape(c, 0, 0)                                         # key (0, 0, 96, 40)
+    c.save(os.path.join(DATA, "items"), "items")
+
+
+if __name__ == "__main__":
+    hall_background()
+    hall_atlas()
+    close_up()
+    inventory()
