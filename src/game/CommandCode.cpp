@@ -1,14 +1,15 @@
 #include "game/CommandCode.h"
 
-#include "framework/FileUtil.h"
-
+#include <array>
+#include <string_view>
+#include <vector>
 
 namespace Kite {
 
 namespace {
 
 struct Keyword {
-    const char* word;
+    std::string_view word;
     CommandCode code;
 };
 
@@ -39,13 +40,28 @@ constexpr Keyword kKeywords[] = {
 
 CommandCode CommandCodeFromKeyword(std::string_view word)
 {
-    // Compared as C strings are, up to a zero byte; keywords are 2 to 12
-    // characters long, so anything else is a plain word.
+    // Compared as C strings are, up to a zero byte, case ignored.
     word = word.substr(0, word.find('\0'));
-    if (word.size() < 2 || word.size() > 12)
+    constexpr size_t kLongest = 12;
+    if (word.size() < 2 || word.size() > kLongest)
         return 0;
-    for (const Keyword& k : kKeywords)
-        if (EqualsNoCase(word, k.word))
+    char upper[kLongest];
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const std::string_view key(upper, word.size());
+    // Keywords by their first letter (every keyword begins with A to Z).
+    static const std::array<std::vector<Keyword>, 26> byLetter = [] {
+        std::array<std::vector<Keyword>, 26> table;
+        for (const Keyword& k : kKeywords)
+            table[static_cast<size_t>(k.word.front() - 'A')].push_back(k);
+        return table;
+    }();
+    if (key.front() < 'A' || key.front() > 'Z')
+        return 0;
+    for (const Keyword& k : byLetter[static_cast<size_t>(key.front() - 'A')])
+        if (k.word == key)
             return k.code;
     return 0;
 }
