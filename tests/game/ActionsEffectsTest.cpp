@@ -13,6 +13,20 @@ public:
     std::vector<std::string>* got = nullptr;
 };
 
+// An effect whose command removes the effect itself through FX, from
+// inside its own hook.
+class SelfRemovingFx : public Kite::McfFx {
+public:
+    using McfFx::McfFx;
+    void Command(const std::string&) override
+    {
+        game->ExecuteCommand(Kite::Cmd::Fx, "NULL", mObject, nullptr, nullptr, false);
+        ran = true;
+    }
+    Kite::Player* game = nullptr;
+    bool ran = false;
+};
+
 class RecordingPuzzle : public Kite::CEventListener {
 public:
     RecordingPuzzle() : CEventListener(9, nullptr) {}
@@ -192,6 +206,16 @@ TEST_F(ActionsEffectsTest, TextCommandsReachEffectsPuzzleAndMenu)
     EXPECT_EQ(doorGot, (std::vector<std::string>{"SPEED=3"}));
     EXPECT_EQ(seen->got, (std::vector<std::string>{"door,SPEED=3|"}));
     EXPECT_EQ(menu.commands, (std::vector<std::string>{"door,SPEED=3|"}));
+}
+
+TEST_F(ActionsEffectsTest, EffectRemovedByFxFromItsOwnHook)
+{
+    Kite::ScriptItem* lamp = Item("lamp");
+    auto* fx = new SelfRemovingFx(lamp->mObject);
+    fx->game = game.get();
+    Kite::SetObjectEffect(*lamp->mObject, fx);
+    Test("CMD=go", lamp);
+    EXPECT_EQ(lamp->mObject->mFx, nullptr);
 }
 
 TEST_F(ActionsEffectsTest, PuzzleIsMadeOnceFromASeededGenerator)

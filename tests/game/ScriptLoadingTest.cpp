@@ -59,6 +59,7 @@ TEST_F(ScriptLoadingTest, CloseUpsTipsAndBackNavigation)
                            Obj("nav_back", "", Act("click", "NAV=PREV")) +
                            Obj("lock", "", Act("APPLY", "SET=open", "Door_Knob")) + Obj("door knob"));
     WriteScene("key_zoom", Obj("note"));
+    WriteScene("cursors", Obj("down"));
     dir.Write("data/xml/main.xml",
               "<items><item name=\"key\"/><item name=\"NAV_BACK\"/><item name=\"coin\">"
               "<action name=\"apply2\" target=\"door\" script=\"SET=x\"/></item></items>");
@@ -69,7 +70,8 @@ TEST_F(ScriptLoadingTest, CloseUpsTipsAndBackNavigation)
     EXPECT_FALSE(Item("box")->bClickTip);
     Kite::ScriptItem* back = Item("nav_back");
     EXPECT_TRUE(back->bNavBack);
-    EXPECT_EQ(back->mHoverCursor, nullptr) << "no cursors scene here";
+    StartApp();
+    EXPECT_EQ(back->mHoverCursor, app->GetScene("cursors")->FindObject("down"));
     Kite::ScriptItem* lock = Item("lock");
     ASSERT_EQ(lock->mActions.size(), 1u);
     EXPECT_EQ(lock->mActions[0].mCode, Kite::Cmd::Apply);
