@@ -7,10 +7,10 @@ namespace Kite {
 
 ScreenSelect::ScreenSelect(GameApp* app, Player* game) : CEventListener(4, nullptr), mApp(app), mGame(game)
 {
-    mFrameScene = SharedScene("frame_big");
     mGuiPanel = SharedScene("gui_panel");
     if (mGuiPanel)
         mGuiPanel->SendEvent("_enter", nullptr, false, kSlotNone);
+    mFrameScene = SharedScene("frame_big");
 }
 
 ScreenSelect::~ScreenSelect()
