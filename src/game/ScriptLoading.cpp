@@ -200,8 +200,12 @@ void Player::BindScreenItems(int screenIndex)
                     item.bClickTip = true;
     }
     // The init commands may add items to the lists (spawning): walked by
-    // index, the list fetched again each time.
-    for (size_t i = 0;; ++i) {
+    // index, the list fetched again each time. Only the items bound here
+    // run theirs; items spawned meanwhile are copies in play, and running
+    // their init commands too would let an item that spawns itself spawn
+    // for ever.
+    const size_t bound = list->size();
+    for (size_t i = 0; i < bound; ++i) {
         list = ItemList(screenIndex);
         if (!list || i >= list->size())
             break;

@@ -128,3 +128,18 @@ TEST_F(RunningGameSafetyTest, ScreenCommandsWithoutScreensDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunningGameSafetyTest, AnItemThatSpawnsItselfAtBindingSpawnsOnce)
+{
+    dir.Write("data/xml/main.xml", "<items><item name=\"seed\" script=\"ADD=seed\"/></items>");
+    WriteScene("room", Obj("a"));
+    WriteList({"room"});
+    StartGame();
+    ASSERT_EQ(game->mItems.size(), 2u);
+    EXPECT_EQ(game->mItems[0].mUseCount, -1);
+    EXPECT_EQ(game->mItems[1].mUseCount, 0);
+}
+
+} // namespace
