@@ -2,6 +2,7 @@
 
 #include "framework/Board.h"
 #include "framework/GameApp.h"
+#include "graphics/Image.h"
 
 namespace Kite {
 
@@ -37,5 +38,14 @@ void ShutdownApp()
     if (gApp)
         gApp->Shutdown();
 }
+
+std::unique_ptr<Image> LoadGameImage(const std::string& path)
+{
+    return std::unique_ptr<Image>(gApp ? gApp->GetImage(path) : nullptr);
+}
+
+int LogicalScreenWidth() { return gApp ? gApp->mWidth : 1366; }
+
+int LogicalScreenHeight() { return gApp ? gApp->mHeight : 768; }
 
 } // namespace Kite

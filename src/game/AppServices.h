@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace Kite {
 
+class Image;
 class McfFile;
 
 // What the running game asks of the application: shared scenes, sounds by
@@ -20,5 +22,10 @@ void SetAppString(const std::string& key, const std::string& value);
 void SetGameCursor(const std::string& name);
 // The application's shutdown, which ends the frame loop.
 void ShutdownApp();
+// An image by path, owned by the caller; null when no file is found.
+std::unique_ptr<Image> LoadGameImage(const std::string& path);
+// The logical screen (1366 x 768 without an application).
+int LogicalScreenWidth();
+int LogicalScreenHeight();
 
 } // namespace Kite

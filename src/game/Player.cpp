@@ -1,17 +1,23 @@
 #include "game/Player.h"
 
 #include "game/GameMenu.h"
+#include "game/GamePuzzleHost.h"
 
 namespace Kite {
 
-Player::Player(GameApp* app, GameMenu* menu) : CEventListener(6, nullptr), mApp(app), mMainMenu(menu) {}
+Player::Player(GameApp* app, GameMenu* menu)
+    : CEventListener(6, nullptr), mApp(app), mMainMenu(menu), mPuzzleHost(std::make_unique<GamePuzzleHost>(*this))
+{
+}
 
 Player::~Player()
 {
     // The screen manager goes first, while the running game no longer
-    // counts as running (scripts of scenes being deleted may ask).
+    // counts as running (scripts of scenes being deleted may ask), and
+    // with it the puzzles, before the host that serves them.
     mScreenSelect.reset();
     mIntro.reset();
+    mPuzzleHost.reset();
 }
 
 ScriptItemList* Player::ItemList(int screenIndex)

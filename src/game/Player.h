@@ -18,6 +18,7 @@ namespace Kite {
 
 class GameApp;
 class GameMenu;
+class GamePuzzleHost;
 class Intro;
 
 // One game in progress: the screen manager, the cut-scene, the global script
@@ -115,6 +116,8 @@ public:
     GameApp* mApp = nullptr;
     GameMenu* mMainMenu = nullptr;
     bool bBonusChapter = false;             // started with "playgamece"
+    // What the puzzles of this game's screens may ask of it.
+    std::unique_ptr<GamePuzzleHost> mPuzzleHost;
 
 private:
     friend class PlayerCall;

@@ -35,6 +35,8 @@ public:
     // The first screen whose scene is that scene; -1 when none.
     int FindScreenOfScene(const McfFile* scene) const;
     void ChangeScreen(int index);
+    // Clicks on scene objects are locked wherever they land.
+    bool IsPointBlocked(int, int) override { return bLocked; }
 
     // Puts the held item back.
     void ReleaseHeldItem();

@@ -3,6 +3,8 @@
 #include "effects/FxGlowContour.h"
 #include "effects/McfFx.h"
 #include "framework/Random.h"
+#include "game/GamePuzzleHost.h"
+#include "puzzles/PuzzleCatalogue.h"
 
 namespace {
 
@@ -242,10 +244,41 @@ TEST_F(ActionsEffectsTest, PuzzleIsMadeOnceFromASeededGenerator)
     // A name outside the catalogue makes nothing; a global item's PUZZLE
     // acts on the active screen.
     Screens().ActiveScreenID = 1;
-    Test("PUZZLE=Tiles");
+    Test("PUZZLE=NoSuchPuzzle");
     EXPECT_EQ(Screens().Screens[1].mPuzzle, nullptr);
     Test("PUZZLE=EMPTY", &game->mItems.front());
     EXPECT_NE(Screens().Screens[1].mPuzzle, nullptr);
+}
+
+TEST_F(ActionsEffectsTest, PuzzlesOfTheCatalogueServedByTheGame)
+{
+    Test("PUZZLE=Gears", Item("own"));
+    Kite::CEventListener* gears = Screens().Screens[0].mPuzzle.get();
+    ASSERT_NE(gears, nullptr);
+    EXPECT_EQ(gears->mName, "Gears");
+    EXPECT_EQ(gears->mKind, Kite::FindPuzzleRow("gears")->kind);
+
+    // What a puzzle asks of the game.
+    Kite::PuzzleHost& host = *game->mPuzzleHost;
+    host.FireAction("close");
+    EXPECT_TRUE(game->mStoryFlags.empty()) << "the room's INIT item has no action close";
+    game->mScreenSelect->Screens[0].mScreenItems.front().mActions.push_back(
+        game->mScreenSelect->Screens[0].mScreenItems[1].mActions.front());
+    host.FireAction("OPEN");
+    EXPECT_TRUE(game->IsFlagSet("own_open")) << "the action copied from the item own";
+    EXPECT_TRUE(host.IsFlagSet("own_open"));
+    EXPECT_FALSE(host.IsFlagSet("own"));
+    app->SetString("MSG_KEY", "A text");
+    host.ShowMessage("MSG_KEY");
+    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "A text");
+    host.Tip("MSG_KEY");
+    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "MSG_KEY");
+    menu.difficulty = 3;
+    EXPECT_EQ(host.Difficulty(), 3);
+    EXPECT_FALSE(host.IsPointBlocked(5, 5));
+    Screens().bLocked = true;
+    EXPECT_TRUE(host.IsPointBlocked(5, 5));
+    EXPECT_EQ(host.LogicalWidth(), app->mWidth);
 }
 
 } // namespace
