@@ -4,6 +4,19 @@
 
 namespace Pfx {
 
+// Where one particle stands in its emitter's over-life tables: every
+// over-life curve of an emitter is tabulated over the same longest life, so
+// the table index is worked out once per particle and update and shared by
+// all of them.
+struct LifePlace {
+    LifePlace(float fraction, int lifeSpan, size_t tableSize);
+
+    float fraction;   // age / lifetime
+    int lifeSpan;     // of the tables the slot was worked out for
+    size_t tableSize;
+    size_t slot;      // the entry an over-life lookup at fraction reads
+};
+
 // One key of an attribute curve. Only the y values of the control points
 // take part in evaluation; the x values are kept as read.
 struct AttributeNode {
@@ -63,6 +76,15 @@ public:
     float LookupAtFraction(float fraction) const
     {
         return Lookup(fraction * static_cast<float>(mLifeSpan));
+    }
+    // Value at a precomputed place: the shared slot when this table is the
+    // one the place was worked out for, else the ordinary lookup (same value
+    // either way).
+    float LookupAt(const LifePlace& place) const
+    {
+        if (bCompiled && mLifeSpan == place.lifeSpan && mTable.size() == place.tableSize)
+            return mTable[place.slot];
+        return LookupAtFraction(place.fraction);
     }
     // The table's first entry (or the value at frame 0 while uncompiled).
     float FirstValue() const { return Lookup(0.0f); }

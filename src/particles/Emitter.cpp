@@ -83,6 +83,13 @@ void Emitter::MarkConstantCurves()
     bFrameRateConstant = c[FramerateOvertime].IsConstant(0);
     bStretchConstantZero = c[StretchOvertime].FirstValue() == 0.0f;
     bSplatterConstantZero = c[Splatter].IsConstant(0);
+    mLifeTableSpan = 0;
+    mLifeTableSize = 1;
+    for (int id = FirstOverLife; id < Count; ++id)
+        if (c[id].Table().size() > mLifeTableSize) {
+            mLifeTableSize = c[id].Table().size();
+            mLifeTableSpan = c[id].LifeSpan();
+        }
 }
 
 bool Emitter::Update()

@@ -84,6 +84,10 @@ public:
     bool bFrameRateConstant = false;
     bool bStretchConstantZero = false;
     bool bSplatterConstantZero = false;
+    // Life span and size of the over-life tables (the largest, when curves
+    // without keys have one-entry tables), for LifePlace.
+    int mLifeTableSpan = 0;
+    size_t mLifeTableSize = 1;
 
     // Values of this update's spawn.
     float fLife = 0, fLifeVariation = 0;

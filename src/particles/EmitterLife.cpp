@@ -16,13 +16,15 @@ void Emitter::ApplyLifeCurves(Particle& p)
     using namespace EmitterCurve;
     const float age = p.fAge;
     const float life = static_cast<float>(p.mLifetime);
-    // age / lifetime, shared by every over-life lookup at the particle's age.
+    // age / lifetime and the table slot it reads, shared by every over-life
+    // lookup at the particle's age.
     const float at = life > 0.0f ? age / life : 0.0f;
+    const LifePlace place(at, mLifeTableSpan, mLifeTableSize);
 
     // Alpha. The repeat age advances by the repeat count times the update
     // frequency per update: that is how the shipped effects were tuned.
     if (mAlphaRepeat <= 1) {
-        p.fAlpha = f.fCurrentAlpha * c[AlphaOvertime].LookupAtFraction(at);
+        p.fAlpha = f.fCurrentAlpha * c[AlphaOvertime].LookupAt(place);
     } else {
         p.fAlphaRepeatAge += static_cast<float>(mAlphaRepeat) * gUpdateFrequency;
         p.fAlpha = f.fCurrentAlpha * c[AlphaOvertime].LookupOverLife(p.fAlphaRepeatAge, life);
@@ -36,7 +38,7 @@ void Emitter::ApplyLifeCurves(Particle& p)
     const float offset = static_cast<float>(mAngleOffset);
     if (!bLockAngle || mAngleType != 0) {
         if (!bSpinConstantZero)
-            p.fRotation += c[SpinOvertime].LookupAtFraction(at) * p.fSpin * f.fCurrentSpin / gUpdateFrequency;
+            p.fRotation += c[SpinOvertime].LookupAt(place) * p.fSpin * f.fCurrentSpin / gUpdateFrequency;
     } else if (p.bOnLine) {
         p.fRotation = f.fRotation + fRotation + offset;
     } else if (bWeightConstantZero || (f.bWeightIsZero && p.fDirection == 0.0f)) {
@@ -64,7 +66,7 @@ void Emitter::ApplyLifeCurves(Particle& p)
     // Direction.
     if (!p.bOnLine) {
         if (!bDirectionVariationConstantZero) {
-            float w = c[DirectionVariationOT].LookupAtFraction(at) * p.fDirectionVariation;
+            float w = c[DirectionVariationOT].LookupAt(place) * p.fDirectionVariation;
             p.mWobbleTimer += TruncToInt(gUpdateTime);
             if (p.mWobbleTimer > 30) {
                 p.fDirectionWobble += Rnd(-w, w) * 22.5f;
@@ -72,7 +74,7 @@ void Emitter::ApplyLifeCurves(Particle& p)
                 p.mWobbleTimer = 0;
             }
         }
-        p.fDirection = p.fBaseDirection + c[Direction].LookupAtFraction(at) + p.fDirectionWobble;
+        p.fDirection = p.fBaseDirection + c[Direction].LookupAt(place) + p.fDirectionWobble;
     } else {
         p.fDirection = 90.0f;
         if (f.mType == 2) {
@@ -106,24 +108,24 @@ void Emitter::ApplyLifeCurves(Particle& p)
     // Scale.
     const ShapeMetrics& shape = mShape;
     if (!bScaleXConstant)
-        p.fScaleX = shape.PerWidth(p.fSizeFactorX * c[ScaleXOvertime].LookupAtFraction(at) * p.fBaseWidth);
+        p.fScaleX = shape.PerWidth(p.fSizeFactorX * c[ScaleXOvertime].LookupAt(place) * p.fBaseWidth);
     if (bUniform) {
         if (!bScaleXConstant)
             p.fScaleY = p.fScaleX;
     } else if (!bScaleYConstant) {
-        p.fScaleY = shape.PerHeight(c[ScaleYOvertime].LookupAtFraction(at) * p.fSizeFactorY * p.fBaseHeight);
+        p.fScaleY = shape.PerHeight(c[ScaleYOvertime].LookupAt(place) * p.fSizeFactorY * p.fBaseHeight);
     }
 
     // Colour.
     if (!bColorConstant && !bRandomColor) {
-        float colorAt = at;
+        LifePlace colorPlace = place;
         if (mColorRepeat > 1) {
             p.fColorRepeatAge += static_cast<float>(mColorRepeat) * gUpdateFrequency;
-            colorAt = life > 0.0f ? p.fColorRepeatAge / life : 0.0f;
+            colorPlace = LifePlace(life > 0.0f ? p.fColorRepeatAge / life : 0.0f, mLifeTableSpan, mLifeTableSize);
         }
-        p.mRed = ColorByte(c[RedOvertime].LookupAtFraction(colorAt));
-        p.mGreen = ColorByte(c[GreenOvertime].LookupAtFraction(colorAt));
-        p.mBlue = ColorByte(c[BlueOvertime].LookupAtFraction(colorAt));
+        p.mRed = ColorByte(c[RedOvertime].LookupAt(colorPlace));
+        p.mGreen = ColorByte(c[GreenOvertime].LookupAt(colorPlace));
+        p.mBlue = ColorByte(c[BlueOvertime].LookupAt(colorPlace));
         if (mColorRepeat > 1 && p.fColorRepeatAge > life && p.mColorRepeats < mColorRepeat) {
             ++p.mColorRepeats;
             p.fColorRepeatAge -= life;
@@ -131,30 +133,30 @@ void Emitter::ApplyLifeCurves(Particle& p)
     }
 
     if (!bFrameRateConstant)
-        p.fFrameRate = static_cast<float>(mAnimationDirection) * c[FramerateOvertime].LookupAtFraction(at);
+        p.fFrameRate = static_cast<float>(mAnimationDirection) * c[FramerateOvertime].LookupAt(place);
 
     // Speed.
     if (!bSpeedConstantZero)
-        p.fSpeed = p.fBaseSpeed * c[VelocityOvertime].LookupAtFraction(at)
+        p.fSpeed = p.fBaseSpeed * c[VelocityOvertime].LookupAt(place)
                    * c[GlobalVelocity].Lookup(f.fCurrentIndex) + p.fSpeedWobble;
     else
         p.fSpeed = p.fSpeedWobble;
 
     // Stretch.
     if (!bStretchConstantZero) {
-        float stretch = c[StretchOvertime].LookupAtFraction(at) * std::fabs(p.fSpeed) * f.fCurrentStretch;
+        float stretch = c[StretchOvertime].LookupAt(place) * std::fabs(p.fSpeed) * f.fCurrentStretch;
         if (bUniform)
-            p.fScaleY = shape.PerWidth((stretch + p.fBaseWidth) * c[ScaleXOvertime].LookupAtFraction(at)
+            p.fScaleY = shape.PerWidth((stretch + p.fBaseWidth) * c[ScaleXOvertime].LookupAt(place)
                                        * p.fSizeFactorX);
         else
-            p.fScaleY = shape.PerHeight((stretch + p.fBaseHeight) * c[ScaleYOvertime].LookupAtFraction(at)
+            p.fScaleY = shape.PerHeight((stretch + p.fBaseHeight) * c[ScaleYOvertime].LookupAt(place)
                                         * p.fSizeFactorY);
         if (p.fScaleY < p.fScaleX)
             p.fScaleY = p.fScaleX;
     }
 
     if (!bWeightConstantZero)
-        p.fWeight = p.fBaseWeight * c[WeightOvertime].LookupAtFraction(at);
+        p.fWeight = p.fBaseWeight * c[WeightOvertime].LookupAt(place);
 }
 
 } // namespace Pfx

@@ -2,7 +2,9 @@
 #include "particles/AnimImage.h"
 #include "particles/Clock.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace Pfx {
@@ -99,10 +101,20 @@ void Entity::KillChildren()
     }
 }
 
+void TurnCache::Set(float angle)
+{
+    if (std::bit_cast<uint32_t>(angle) == std::bit_cast<uint32_t>(degrees))
+        return;
+    const float a = angle * kDegToRad;
+    degrees = angle;
+    cos = std::cos(a);
+    sin = std::sin(a);
+}
+
 void Entity::SetMatrixFromRotation()
 {
-    float a = fRotation * kDegToRad;
-    float c = std::cos(a), s = std::sin(a);
+    mRotationTurn.Set(fRotation);
+    const float c = mRotationTurn.cos, s = mRotationTurn.sin;
     fMatrix[0] = c;
     fMatrix[1] = s;
     fMatrix[2] = -s;
@@ -181,9 +193,9 @@ bool Entity::Update()
 {
     if (fSpeed != 0.0f) {
         float d = fSpeed / gUpdateFrequency;
-        float a = fDirection * kDegToRad;
-        fX += std::sin(a) * d * fZoom;
-        fY -= std::cos(a) * d * fZoom;
+        mDirectionTurn.Set(fDirection);
+        fX += mDirectionTurn.sin * d * fZoom;
+        fY -= mDirectionTurn.cos * d * fZoom;
     }
     if (fWeight != 0.0f) {
         fGravity += fWeight / gUpdateFrequency;

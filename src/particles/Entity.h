@@ -6,6 +6,14 @@ namespace Pfx {
 
 class AnimImage;
 
+// Cosine and sine of an angle in degrees, worked out again only when the
+// angle changes (compared bit for bit, so the values are exactly those of a
+// fresh computation).
+struct TurnCache {
+    float degrees = 0.0f, cos = 1.0f, sin = 0.0f;
+    void Set(float angle);
+};
+
 // The common base of effects, emitters and particles: a node of the effect
 // tree with a position, a look and a motion. Children are kept in an
 // intrusive list (spawning and dying must not allocate).
@@ -55,7 +63,6 @@ public:
     float fZoom = 1.0f, fOldZoom = 1.0f;
     bool bRelative = true;
     float fMatrix[4] = {1.0f, 0.0f, -0.0f, 1.0f};               // cos a, sin a, -sin a, cos a
-    std::string mName;
     uint8_t mRed = 255, mGreen = 255, mBlue = 255;
     float fBaseWidth = 0, fBaseHeight = 0;
     float fWeight = 0, fGravity = 0, fBaseWeight = 0;
@@ -75,9 +82,10 @@ public:
     int mAlphaRepeats = 0, mColorRepeats = 0;
     int mDead = 0;                                              // 1 dead, 2 pushed off its line
     int mLifetime = 0;                                          // ms
-    bool bOwnsChildren = true;
     int mAdditive = 0;
     float fAlpha = 1.0f;
+    TurnCache mRotationTurn;  // of fRotation, for the matrix
+    TurnCache mDirectionTurn; // of fDirection, for the motion
 
 protected:
     // Copies every field; a copy must call ResetLinks before use.
@@ -95,14 +103,24 @@ protected:
     bool ExpireWhenChildless();
 
     Entity* mParent = nullptr;
-    Entity* mRoot = nullptr;
 
 private:
     Entity* mFirstChild = nullptr;
-    Entity* mLastChild = nullptr;
-    Entity* mPrevSibling = nullptr;
     Entity* mNextSibling = nullptr;
     int mChildCount = 0;
+
+    // What a particle's update and drawing never read comes last, together,
+    // so that those cache lines stay out of a pool's traffic.
+public:
+    std::string mName;
+    bool bOwnsChildren = true;
+
+protected:
+    Entity* mRoot = nullptr;
+
+private:
+    Entity* mLastChild = nullptr;
+    Entity* mPrevSibling = nullptr;
 
     void ClearChildList();
 };

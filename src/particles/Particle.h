@@ -19,11 +19,17 @@ public:
     // Back to the pooled state.
     void Reset();
 
+    // List position (see ParticleList) and pool membership; first, beside
+    // the fields of the entity that updates do not read.
+    ParticleList* mList = nullptr;
+    Particle* mListPrev = nullptr;
+    bool bInFreeStack = false;
+    bool bGrouped = false;
+    int mManagerLayer = 0;
+
     Emitter* mEmitter = nullptr;
     ParticleManager* mManager = nullptr;
     int mListIndex = 0;      // the emitter's LAYER: which of the ten lists holds it
-    bool bGrouped = false;
-    int mManagerLayer = 0;
     float fSizeFactorX = 0, fSizeFactorY = 0;
     float fSpin = 0;
     float fDirectionVariation = 0;
@@ -31,12 +37,7 @@ public:
     float fDirectionWobble = 0, fSpeedWobble = 0;
     float fBaseDirection = 0;
     bool bReleased = false;
-
-    // List position (see ParticleList) and pool membership.
-    ParticleList* mList = nullptr;
-    Particle* mListPrev = nullptr;
     Particle* mListNext = nullptr;
-    bool bInFreeStack = false;
 };
 
 } // namespace Pfx
