@@ -37,7 +37,7 @@ void DrawObjectLabel(DrawContext* dc, McfObject& object, Kite::McfFile& scene)
     Kite::FlushParticleBatch();
     dc->SetColor(Color(std::clamp(object.mRed, 0, 255), std::clamp(object.mGreen, 0, 255),
                        std::clamp(object.mBlue, 0, 255),
-                       std::clamp(TruncToInt(object.fAlpha) * scene.mAlpha >> 8, 0, 255)));
+                       ObjectAlphaByte(object, scene)));
 
     const std::string& name = object.mName;
     Kite::ImageFont* font = gSmallFont;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using Kite::McfFile;
@@ -17,11 +18,6 @@ using Kite::McfFile;
 namespace {
 
 int LogicalWidth(const McfFile& scene) { return gAppBase ? gAppBase->mWidth : scene.mScreenWidth; }
-
-int ObjectAlphaByte(const McfObject& object, const McfFile& scene)
-{
-    return std::clamp(TruncToInt(object.fAlpha) * scene.mAlpha >> 8, 0, 255);
-}
 
 void ComputeScreenPosition(McfObject& object, const McfFile& scene)
 {
@@ -118,6 +114,12 @@ void DrawPlain(DrawContext* dc, McfObject& object, Kite::Image* image, McfFile& 
 }
 
 } // namespace
+
+int ObjectAlphaByte(const McfObject& object, const McfFile& scene)
+{
+    const int64_t product = static_cast<int64_t>(TruncToInt(object.fAlpha)) * scene.mAlpha;
+    return static_cast<int>(std::clamp<int64_t>(product / 255, 0, 255));
+}
 
 unsigned ObjectVertexColor(const McfObject& object, const McfFile& scene)
 {

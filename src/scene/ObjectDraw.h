@@ -27,6 +27,12 @@ std::string FormatLabelText(const std::string& text, const std::string& playerNa
 // than as a plain image.
 bool DrawsAsQuad(const McfObject& object, const Kite::McfFile& scene);
 
+// An object's alpha within its scene's alpha, as a byte: a x m / 255, so an
+// opaque object in an opaque scene stays opaque (255) and every other value
+// is at most 1 above a x m / 256. Out-of-range alphas are clamped after the
+// product, which is taken in 64 bits.
+int ObjectAlphaByte(const McfObject& object, const Kite::McfFile& scene);
+
 // The colour a<<24 | r<<16 | g<<8 | b of the object's tint at its alpha
 // within the scene's alpha.
 unsigned ObjectVertexColor(const McfObject& object, const Kite::McfFile& scene);

@@ -75,6 +75,40 @@ TEST_F(SceneDrawTest, QuadCoversTheScaledFrame)
     EXPECT_EQ(Pixel(312, 300), 0u);
 }
 
+TEST_F(SceneDrawTest, OpaqueObjectsInOpaqueScenesStayOpaque)
+{
+    WriteScene("opaque", StripeObject("name=\"a\" x=\"300\" y=\"300\" sx=\"200\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("opaque", {0x80C040});
+    McfObject* a = scene->FindObject("a");
+    EXPECT_EQ(ObjectAlphaByte(*a, *scene), 255);
+    // Over a white target a quad at alpha 254 would let the white through.
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    scene->Draw(dc.get(), 0);
+    EXPECT_EQ(Pixel(300, 300), 0x80C040u);
+
+    // Every other alpha stays within 1 of a x m / 256.
+    for (int objectAlpha = 0; objectAlpha <= 255; ++objectAlpha)
+        for (int sceneAlpha = 0; sceneAlpha <= 255; ++sceneAlpha) {
+            a->fAlpha = static_cast<float>(objectAlpha);
+            scene->mAlpha = sceneAlpha;
+            const int byte = ObjectAlphaByte(*a, *scene);
+            const int old = objectAlpha * sceneAlpha >> 8;
+            ASSERT_TRUE(byte == old || byte == old + 1) << objectAlpha << " " << sceneAlpha;
+        }
+    // Out of range: clamped, no overflow.
+    struct Case {
+        float objectAlpha;
+        int sceneAlpha;
+        int byte;
+    } cases[] = {{3e9f, 255, 255}, {-40, 255, 0}, {510, 100, 200}, {255, 0, 0}};
+    for (const Case& c : cases) {
+        a->fAlpha = c.objectAlpha;
+        scene->mAlpha = c.sceneAlpha;
+        EXPECT_EQ(ObjectAlphaByte(*a, *scene), c.byte) << c.objectAlpha;
+    }
+}
+
 TEST_F(SceneDrawTest, HiddenObjectsGetNoDrawEventInvisibleOnesDo)
 {
     const std::string counter = "<script><action name=\"_draw\" script=\"draws_%s = (draws_%s or 0) + 1\"/></script>";
