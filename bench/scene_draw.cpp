@@ -1,9 +1,21 @@
-// Frame time of a heavy scene on the software renderer at 1366 x 768: 300
-// sprites (a third of them animated, some turned or scaled so that they go
-// through the triangle batch), 10 small emitters with their particles and
-// 5 particle effects of the sample library; one frame is the scene's update,
-// both drawing passes, the emitters, the flush, clear and present. A second
-// run measures the update alone.
+// Frame time of a heavy scene at 1366 x 768 on the software and on the
+// accelerated renderer (--renderer=software|accelerated|both): 300 sprites
+// (a third of them animated, some turned or scaled so that they go through
+// the triangle batch), 10 small emitters, the 5 particle effects of the
+// sample library and 10 effects of 1000 particles each (10,000 particles).
+// One frame is the scene's update, both drawing passes, the emitters, the
+// flush, clear and present.
+//
+// Each engine frame is followed by its replay as bare SDL: the drawing calls
+// the engine made in that frame (same textures, vertices and states), issued
+// straight to SDL; engine and bare frames alternate and the figures are
+// medians.
+// Goals: the accelerated frame at most 8 ms; on the software renderer at
+// most 1.1 x the bare frame. Scaling: 100, 300 and 1000 objects. A second
+// benchmark measures the update alone.
+#include "BenchRenderer.h"
+#include "SdlRecorder.h"
+#include "SwarmEffect.h"
 #include "app/Globals.h"
 #include "framework/GameApp.h"
 #include "graphics/DrawContext.h"
@@ -15,10 +27,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,15 +40,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const int kSwarms = std::getenv("KITE_BENCH_SWARMS") ? std::atoi(std::getenv("KITE_BENCH_SWARMS")) : 10; // effects of 1000 particles
+
 void WriteFile(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The game folder of the bench: the shared script, the particle library and
-// a scene file of 300 objects cut from a 32-frame atlas.
-fs::path MakeGameFolder()
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The game folder of the bench: the shared script, the sample particle
+// library with the swarm effect added, and a scene file of `objects`
+// objects cut from a 32-frame atlas.
+fs::path MakeGameFolder(int objects)
 {
     char pattern[] = "/tmp/kite-bench-XXXXXX";
     fs::path dir = mkdtemp(pattern);
@@ -43,9 +68,18 @@ fs::path MakeGameFolder()
     fs::copy(game / "data" / "lua" / "common.lua", dir / "data" / "lua" / "common.lua");
     fs::copy(game / "data" / "particles", dir / "data" / "particles", fs::copy_options::recursive);
     fs::create_directories(dir / "data" / "lua_auto");
+    std::string library = ReadFile(dir / "data" / "particles" / "data.xml");
+    const size_t end = library.rfind("</EFFECTS>");
+    if (end != std::string::npos) {
+        library.insert(end, "<FOLDER NAME=\"bench\">" +
+                                bench::SwarmEffectXml("swarm", bench::SwarmEmitterXml("spark", 0, 4000)) +
+                                "</FOLDER>");
+        fs::remove(dir / "data" / "particles" / "data.xml");
+        WriteFile(dir / "data" / "particles" / "data.xml", library);
+    }
 
     std::string xml = "<resource>";
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < objects; ++i) {
         const int frame = i % 32;
         std::string props = "name=\"o" + std::to_string(i) + "\" x=\"" + std::to_string(40 + (i * 37) % 940) +
                             "\" y=\"" + std::to_string(40 + (i * 53) % 690) + "\"";
@@ -57,6 +91,8 @@ fs::path MakeGameFolder()
             static const char* effects[] = {"common/fire", "common/smoke", "common/sparkle", "common/fire",
                                             "common/smoke"};
             props += std::string(" effect=\"") + effects[i] + "\"";
+        } else if (i < 5 + kSwarms) {
+            props += " effect=\"bench/swarm\"";
         }
         xml += "<object><properties " + props + "/><frame x=\"" + std::to_string((frame % 8) * 64) + "\" y=\"" +
                std::to_string((frame / 8) * 64) + "\" w=\"64\" h=\"64\"/>";
@@ -87,90 +123,177 @@ Kite::Image* MakeAtlas(int width, int height)
     return image;
 }
 
-void BM_HeavySceneFrame(benchmark::State& state)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const fs::path previous = fs::current_path();
-    const fs::path dir = MakeGameFolder();
-    fs::current_path(dir);
-    setenv("XDG_DATA_HOME", (dir / "user").c_str(), 1);
-
-    SDL_Init(SDL_INIT_VIDEO);
-    gWindow = SDL_CreateWindow("", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+// The heavy scene on a stage: application, drawing context, scene,
+// emitters; filled up before measuring.
+class HeavyScene {
+public:
+    HeavyScene(SDL_Window* window, SDL_Renderer* renderer, int objects)
+        : mPrevious(fs::current_path()), mDir(MakeGameFolder(objects))
     {
-        auto app = std::make_unique<Kite::GameApp>();
-        app->mWidth = 1366;
-        app->mHeight = 768;
-        app->mRenderer = gRenderer;
-        DrawContext dc;
-        dc.SetRenderer(gRenderer);
-        dc.SetWindowSize(1366, 768);
-        gDrawContext = &dc;
+        fs::current_path(mDir);
+        setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
+        gWindow = window;
+        gRenderer = renderer;
+        mApp = std::make_unique<Kite::GameApp>();
+        mApp->mWidth = 1366;
+        mApp->mHeight = 768;
+        mApp->mRenderer = renderer;
+        mDc.SetRenderer(renderer);
+        mDc.SetWindowSize(1366, 768);
+        gDrawContext = &mDc;
 
-        auto scene = std::make_unique<Kite::McfFile>("heavy", false);
-        scene->bImagesPending = false;
-        scene->mAtlas.reset(MakeAtlas(512, 256));
-        scene->fOffsetX = 171;
-        for (auto& object : scene->mObjects)
+        mScene = std::make_unique<Kite::McfFile>("heavy", false);
+        mScene->bImagesPending = false;
+        mScene->mAtlas.reset(MakeAtlas(512, 256));
+        mScene->fOffsetX = 171;
+        for (auto& object : mScene->mObjects)
             if (!object->mAnimations.empty())
                 object->mAnimations.front().bPlaying = true;
-        std::unique_ptr<Kite::Image> dot(MakeAtlas(16, 16));
-        std::vector<std::unique_ptr<SimpleEmitter>> emitters;
+        mDot.reset(MakeAtlas(16, 16));
         for (int i = 0; i < 10; ++i)
-            emitters.push_back(std::make_unique<SimpleEmitter>(100.0f + i * 110, 600, 0, -80, 40, 50, 0.02f, true, 0,
-                                                               true, 200, 20, 5));
-        // Let the effects and emitters fill up before measuring.
-        for (int i = 0; i < 120; ++i) {
-            scene->Update(1.6f);
-            for (auto& e : emitters)
-                e->Update(0.016f);
-        }
-
-        const bool draw = state.range(0) != 0;
-        for (auto _ : state) {
-            if (!draw) {
-                scene->Update(1.6f);
-                for (auto& e : emitters)
-                    e->Update(0.016f);
-                continue;
-            }
-            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-            SDL_RenderClear(gRenderer);
-            scene->Update(1.6f);
-            scene->Draw(&dc, 0);
-            scene->Draw(&dc, 1);
-            dc.SetDrawMode(1);
-            for (auto& e : emitters) {
-                e->Update(0.016f);
-                e->Draw(&dc, nullptr, dot.get(), scene.get(), 0);
-            }
-            dc.SetDrawMode(0);
-            dc.Flush();
-            SDL_RenderPresent(gRenderer);
-        }
-        size_t particles = 0;
-        for (auto& e : emitters)
-            particles += e->mParticles.size();
-        state.counters["emitter_particles"] = static_cast<double>(particles);
-
-        gDrawContext = nullptr;
-        scene.reset();
-        dot.reset();
-        app.reset();
+            mEmitters.push_back(std::make_unique<SimpleEmitter>(100.0f + i * 110, 600, 0, -80, 40, 50, 0.02f, true, 0,
+                                                                true, 200, 20, 5));
+        // Let the effects and emitters fill up (the swarms take two seconds).
+        for (int i = 0; i < 200; ++i)
+            Update();
     }
-    SDL_DestroyRenderer(gRenderer);
-    SDL_DestroyWindow(gWindow);
-    gRenderer = nullptr;
-    gWindow = nullptr;
-    SDL_Quit();
-    fs::current_path(previous);
-    fs::remove_all(dir);
+
+    ~HeavyScene()
+    {
+        gDrawContext = nullptr;
+        mEmitters.clear();
+        mScene.reset();
+        mDot.reset();
+        mApp.reset();
+        gRenderer = nullptr;
+        gWindow = nullptr;
+        fs::current_path(mPrevious);
+        std::error_code ec;
+        fs::remove_all(mDir, ec);
+    }
+
+    void Update()
+    {
+        mScene->Update(1.6f);
+        for (auto& e : mEmitters)
+            e->Update(0.016f);
+    }
+
+    // One frame without the present.
+    void Frame(SDL_Renderer* renderer)
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        mScene->Update(1.6f);
+        mScene->Draw(&mDc, 0);
+        mScene->Draw(&mDc, 1);
+        mDc.SetDrawMode(1);
+        for (auto& e : mEmitters) {
+            e->Update(0.016f);
+            e->Draw(&mDc, nullptr, mDot.get(), mScene.get(), 0);
+        }
+        mDc.SetDrawMode(0);
+        mDc.Flush();
+    }
+
+    size_t EmitterParticles() const
+    {
+        size_t n = 0;
+        for (auto& e : mEmitters)
+            n += e->mParticles.size();
+        return n;
+    }
+
+private:
+    fs::path mPrevious;
+    fs::path mDir;
+    std::unique_ptr<Kite::GameApp> mApp;
+    DrawContext mDc;
+    std::unique_ptr<Kite::McfFile> mScene;
+    std::unique_ptr<Kite::Image> mDot;
+    std::vector<std::unique_ptr<SimpleEmitter>> mEmitters;
+};
+
+void HeavySceneFrame(benchmark::State& state, bench::RendererKind kind)
+{
+    const int objects = static_cast<int>(state.range(0));
+    bench::Stage stage(kind);
+    if (!stage.ReadyFor(state))
+        return;
+    SDL_Renderer* renderer = stage.Renderer();
+    HeavyScene heavy(stage.Window(), renderer, objects);
+
+    // Each engine frame is recorded and then replayed as bare SDL, so both
+    // draw exactly the same primitives (the recording's copying is counted
+    // against the engine).
+    bench::SdlRecording recording;
+    std::vector<double> engine, bare;
+    for (auto _ : state) {
+        const double t0 = bench::Now();
+        recording.Start();
+        heavy.Frame(renderer);
+        recording.Stop();
+        SDL_RenderPresent(renderer);
+        const double t1 = bench::Now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        recording.Replay();
+        SDL_RenderPresent(renderer);
+        const double t2 = bench::Now();
+        engine.push_back(t1 - t0);
+        bare.push_back(t2 - t1);
+        state.SetIterationTime(t1 - t0);
+    }
+    heavy.Frame(renderer);
+    stage.CheckDrawn(state);
+    SDL_RenderPresent(renderer);
+
+    const double engineMs = bench::Median(engine) * 1000, bareMs = bench::Median(bare) * 1000;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["bare_sdl_ms"] = bareMs;
+    state.counters["ratio"] = engineMs / bareMs;
+    state.counters["emitter_particles"] = static_cast<double>(heavy.EmitterParticles());
+    state.counters["sdl_calls"] = static_cast<double>(recording.Calls());
+    state.counters["triangles"] = static_cast<double>(recording.Triangles());
+    const std::string what = stage.DriverName() + ", medians of interleaved frames";
+    if (kind == bench::RendererKind::Accelerated)
+        bench::ReportUpperGoal(state, what, engineMs, 8.0, "ms");
+    else
+        bench::ReportRatio(state, what + ", engine / bare SDL", engineMs / bareMs, 1.1, false);
 }
-// Argument 1: the whole frame; 0: the update alone.
-BENCHMARK(BM_HeavySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The scene's update alone (no renderer needed; the software one is made).
+void HeavySceneUpdate(benchmark::State& state)
+{
+    bench::Stage stage(bench::RendererKind::Software);
+    if (!stage.ReadyFor(state))
+        return;
+    HeavyScene heavy(stage.Window(), stage.Renderer(), static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        heavy.Update();
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto kinds = bench::RenderersFromOption(&argc, argv);
+    for (bench::RendererKind kind : kinds)
+        benchmark::RegisterBenchmark((std::string("HeavySceneFrame/") + bench::KindName(kind)).c_str(),
+                                     HeavySceneFrame, kind)
+            ->ArgName("objects")
+            ->Arg(100)
+            ->Arg(300)
+            ->Arg(1000)
+            ->UseManualTime()
+            ->Iterations(40)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HeavySceneUpdate", HeavySceneUpdate)
+        ->ArgName("objects")
+        ->Arg(300)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,154 @@
+#include "BenchRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bench {
+
+std::vector<RendererKind> RenderersFromOption(int* argc, char** argv)
+{
+    std::vector<RendererKind> kinds{RendererKind::Software, RendererKind::Accelerated};
+    int out = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--renderer=", 11) == 0) {
+            const std::string value = a + 11;
+            if (value == "software")
+                kinds = {RendererKind::Software};
+            else if (value == "accelerated")
+                kinds = {RendererKind::Accelerated};
+            else if (value == "both")
+                kinds = {RendererKind::Software, RendererKind::Accelerated};
+            else
+                std::fprintf(stderr, "unknown --renderer=%s (software, accelerated or both)\n", value.c_str());
+            continue;
+        }
+        argv[out++] = argv[i];
+    }
+    *argc = out;
+    argv[out] = nullptr;
+    return kinds;
+}
+
+const char* KindName(RendererKind kind) { return kind == RendererKind::Software ? "software" : "accelerated"; }
+
+Stage::Stage(RendererKind kind, int width, int height) : mWidth(width), mHeight(height)
+{
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (kind == RendererKind::Software && !display)
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    else if (kind == RendererKind::Accelerated) {
+        if (!display) {
+            mError = "the accelerated renderer needs a display: run under xvfb-run -a";
+            return;
+        }
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, kind == RendererKind::Software ? "software" : "",
+                            SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        mError = SDL_GetError();
+        return;
+    }
+    mWindow = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    if (!mWindow) {
+        mError = SDL_GetError();
+        return;
+    }
+    mRenderer = SDL_CreateRenderer(mWindow, -1,
+                                   kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!mRenderer) {
+        mError = SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(mRenderer, &info);
+    if (kind == RendererKind::Accelerated && !(info.flags & SDL_RENDERER_ACCELERATED)) {
+        mError = std::string("no accelerated renderer (got ") + info.name + ")";
+        SDL_DestroyRenderer(mRenderer);
+        mRenderer = nullptr;
+    }
+}
+
+Stage::~Stage()
+{
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Stage::DriverName() const
+{
+    SDL_RendererInfo info{};
+    if (!mRenderer || SDL_GetRendererInfo(mRenderer, &info) != 0)
+        return "none";
+    return info.name;
+}
+
+bool Stage::ReadyFor(benchmark::State& state) const
+{
+    if (Ok())
+        return true;
+    state.SkipWithError(mError.c_str());
+    return false;
+}
+
+long Stage::LitPixels() const
+{
+    if (!mRenderer)
+        return 0;
+    std::vector<uint32_t> pixels(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
+    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), mWidth * 4) != 0)
+        return 0;
+    return static_cast<long>(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }));
+}
+
+void Stage::CheckDrawn(benchmark::State& state) const
+{
+    const long lit = LitPixels();
+    state.counters["lit_pixels"] = static_cast<double>(lit);
+    if (lit == 0)
+        state.SkipWithError("nothing was drawn");
+}
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
+                     const std::string& unit)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "%s: %.3g %s, goal <= %.3g %s (%.2f of the goal, %s)", what.c_str(), figure,
+                  unit.c_str(), goal, unit.c_str(), figure / goal, figure <= goal ? "met" : "NOT met");
+    state.SetLabel(text);
+    state.counters["of_goal"] = figure / goal;
+}
+
+void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast)
+{
+    char text[200];
+    const bool met = atLeast ? ratio >= goal : ratio <= goal;
+    std::snprintf(text, sizeof text, "%s: ratio %.2f, goal %s %.2f (%s)", what.c_str(), ratio, atLeast ? ">=" : "<=",
+                  goal, met ? "met" : "NOT met");
+    state.SetLabel(text);
+    state.counters["ratio"] = ratio;
+}
+
+} // namespace bench

@@ -1,0 +1,68 @@
+#pragma once
+// What the drawing benchmarks share: the renderer named on the command line
+// (--renderer=software, --renderer=accelerated or --renderer=both, the
+// default), a hidden 1366 x 768 window with that renderer, a check that
+// pixels were drawn, medians of interleaved rounds and the goal printed
+// beside a figure.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+enum class RendererKind { Software, Accelerated };
+
+// Reads and removes --renderer=... from the arguments.
+std::vector<RendererKind> RenderersFromOption(int* argc, char** argv);
+const char* KindName(RendererKind kind);
+
+// SDL video started for the kind (the dummy video driver for the software
+// renderer when there is no display), a hidden window and the renderer;
+// everything is shut down again by the destructor. The accelerated renderer
+// is what the game asks for (SDL_RENDERER_ACCELERATED): OpenGL on Mesa under
+// `xvfb-run -a`.
+class Stage {
+public:
+    explicit Stage(RendererKind kind, int width = 1366, int height = 768);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // False with a reason in Error() when the renderer could not be made
+    // (the accelerated one needs a display).
+    bool Ok() const { return mRenderer != nullptr; }
+    const std::string& Error() const { return mError; }
+    SDL_Window* Window() const { return mWindow; }
+    SDL_Renderer* Renderer() const { return mRenderer; }
+    // The driver SDL chose ("software", "opengl", ...).
+    std::string DriverName() const;
+    // Skips the benchmark with the reason when the stage is not usable.
+    bool ReadyFor(benchmark::State& state) const;
+    // Pixels of the target that are not black, read back now (call before
+    // presenting).
+    long LitPixels() const;
+    // Sets the "lit" counter; skips with an error when nothing was drawn.
+    void CheckDrawn(benchmark::State& state) const;
+
+private:
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::string mError;
+    int mWidth, mHeight;
+};
+
+// Seconds on the monotonic clock.
+double Now();
+// The median of a list of samples (0 for none).
+double Median(std::vector<double> samples);
+
+// Label of a result with its goal, e.g. "goal <= 8 ms: 6.1 ms (0.76 of the
+// goal)"; the ratio is also set as the counter "ratio".
+void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
+                     const std::string& unit);
+// A ratio against a baseline that must reach at least (or at most) goal.
+void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast);
+
+} // namespace bench
