@@ -1,7 +1,9 @@
-// Drawing cost of the heaviest object effects on the software renderer:
+// Drawing cost of the heaviest object effects on the software and the
+// accelerated renderer (--renderer=software|accelerated|both):
 // 30 energy bolts across the screen, all visible at once (five strands of
 // about 40 segments each, with glows), and the rays of the warp effect after
 // one second (about a hundred textured bands).
+#include "BenchRenderer.h"
 #include "app/Globals.h"
 #include "effects/FxEnergyBolts.h"
 #include "effects/FxWarp.h"
@@ -16,17 +18,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
 struct Screen {
-    Screen()
+    explicit Screen(bench::RendererKind kind) : stage(kind)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_VIDEO);
+        if (!stage.Ok())
+            return;
         std::filesystem::current_path(KITE_GAME_SOURCE_DIR);
-        gWindow = SDL_CreateWindow("", 0, 0, 1366, 768, 0);
-        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+        gWindow = stage.Window();
+        gRenderer = stage.Renderer();
         app = std::make_unique<Kite::AppBase>();
         app->mRenderer = gRenderer;
         dc.SetRenderer(gRenderer);
@@ -41,21 +44,32 @@ struct Screen {
         fireworks.reset();
         gDrawContext = nullptr;
         app.reset();
-        SDL_DestroyRenderer(gRenderer);
-        SDL_DestroyWindow(gWindow);
         gRenderer = nullptr;
         gWindow = nullptr;
-        SDL_Quit();
     }
+    // Clears, draws one frame and checks that pixels were drawn.
+    template <typename Draw>
+    void Check(benchmark::State& state, Draw draw)
+    {
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(gRenderer);
+        draw();
+        dc.Flush();
+        stage.CheckDrawn(state);
+        state.SetLabel(stage.DriverName());
+    }
+    bench::Stage stage;
     std::unique_ptr<Kite::AppBase> app;
     DrawContext dc;
     std::unique_ptr<Kite::Image> fireworks;
 };
 
 // Argument: 1 with the glow image, 0 with lines and no glows.
-void BM_EnergyBoltsDraw(benchmark::State& state)
+void EnergyBoltsDraw(benchmark::State& state, bench::RendererKind kind)
 {
-    Screen screen;
+    Screen screen(kind);
+    if (!screen.stage.ReadyFor(state))
+        return;
     if (!state.range(0))
         gImageFireworks = nullptr;
     McfObject object;
@@ -72,12 +86,14 @@ void BM_EnergyBoltsDraw(benchmark::State& state)
         screen.dc.Flush();
         SDL_RenderFlush(gRenderer); // draw now, not at the end of the run
     }
+    screen.Check(state, [&] { amulet.Draw(&screen.dc); });
 }
-BENCHMARK(BM_EnergyBoltsDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void BM_WarpRaysDraw(benchmark::State& state)
+void WarpRaysDraw(benchmark::State& state, bench::RendererKind kind)
 {
-    Screen screen;
+    Screen screen(kind);
+    if (!screen.stage.ReadyFor(state))
+        return;
     McfObject object;
     object.fX = 683;
     object.fY = 384;
@@ -90,9 +106,25 @@ void BM_WarpRaysDraw(benchmark::State& state)
         screen.dc.Flush();
         SDL_RenderFlush(gRenderer);
     }
+    screen.Check(state, [&] { warp.DrawBehind(&screen.dc); });
 }
-BENCHMARK(BM_WarpRaysDraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (bench::RendererKind kind : bench::RenderersFromOption(&argc, argv)) {
+        const std::string suffix = std::string("/") + bench::KindName(kind);
+        benchmark::RegisterBenchmark(("EnergyBoltsDraw" + suffix).c_str(), EnergyBoltsDraw, kind)
+            ->ArgName("glow")
+            ->Arg(1)
+            ->Arg(0)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("WarpRaysDraw" + suffix).c_str(), WarpRaysDraw, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

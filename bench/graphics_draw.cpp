@@ -1,6 +1,9 @@
-// Drawing throughput on the software renderer: triangles through the
-// drawing context's batch against a bare geometry loop with the same
-// vertices, and glyphs of DrawStringEx with the sample game's small font.
+// Drawing throughput on the software and the accelerated renderer
+// (--renderer=software|accelerated|both): triangles through the drawing
+// context's batch against a bare geometry loop with the same vertices, and
+// glyphs of DrawStringEx with the sample game's small font. Each frame is
+// finished (flush) before the next; each run checks that pixels were drawn.
+#include "BenchRenderer.h"
 #include "app/Globals.h"
 #include "framework/AppBase.h"
 #include "framework/FileUtil.h"
@@ -13,30 +16,26 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kTrianglesPerFrame = 2000;
 
-// A hidden window with a software renderer, an application base and a
-// drawing context, made once for the program.
-struct Stage {
-    Stage()
+// An application base and a drawing context on a stage, a 16 x 16 sprite
+// with soft alpha and 1000 small quads spread over the screen.
+struct Scene {
+    explicit Scene(bench::Stage& stage)
     {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_Init(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        gRenderer = renderer;
+        gRenderer = stage.Renderer();
         app = std::make_unique<Kite::AppBase>();
-        app->mRenderer = renderer;
+        app->mRenderer = stage.Renderer();
         dc = std::make_unique<DrawContext>();
-        dc->SetRenderer(renderer);
+        dc->SetRenderer(stage.Renderer());
         dc->SetWindowSize(1366, 768);
         gDrawContext = dc.get();
 
-        // A 16 x 16 sprite with soft alpha.
         sprite = std::make_unique<Kite::MemoryImage>();
         sprite->SetSize(16, 16);
         uint32_t* bits = sprite->GetBits();
@@ -45,7 +44,6 @@ struct Stage {
                 bits[y * 16 + x] = (static_cast<uint32_t>((x + y) * 8) << 24) | 0xFFC080u;
         sprite->CommitBits();
 
-        // Small quads spread over the screen, two triangles each.
         for (int i = 0; i < kTrianglesPerFrame / 2; ++i) {
             float x = static_cast<float>((i * 97) % 1340), y = static_cast<float>((i * 61) % 740);
             TriVertex a{x, y, 0, 0xFFFFFFFF, 0, 0}, b{x + 24, y, 0, 0xFFFFFFFF, 1, 0},
@@ -56,8 +54,14 @@ struct Stage {
             }
         }
     }
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    ~Scene()
+    {
+        gDrawContext = nullptr;
+        sprite.reset();
+        dc.reset();
+        app.reset();
+        gRenderer = nullptr;
+    }
     std::unique_ptr<Kite::AppBase> app;
     std::unique_ptr<DrawContext> dc;
     std::unique_ptr<Kite::MemoryImage> sprite;
@@ -65,39 +69,55 @@ struct Stage {
     std::vector<SDL_Vertex> bare;
 };
 
-Stage& TheStage()
+void Clear(SDL_Renderer* renderer)
 {
-    static Stage* stage = new Stage();
-    return *stage;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
 }
 
-// Triangles handed to the batch in calls of `range(0)` triangles.
-void BM_BatchTriangles(benchmark::State& state)
+// Triangles handed to the batch in calls of `range(0)` triangles; every
+// frame is also drawn by one bare geometry call, interleaved, for the ratio.
+void BatchTriangles(benchmark::State& state, bench::RendererKind kind)
 {
-    Stage& s = TheStage();
+    bench::Stage stage(kind);
+    if (!stage.ReadyFor(state))
+        return;
+    Scene s(stage);
+    SDL_Renderer* renderer = stage.Renderer();
+    SDL_Texture* texture = s.sprite->GetTexture();
     const int perCall = static_cast<int>(state.range(0));
+    std::vector<double> engine, bare;
     for (auto _ : state) {
+        const double t0 = bench::Now();
         for (int first = 0; first < kTrianglesPerFrame; first += perCall)
             s.dc->DrawTriangles(s.sprite.get(), s.triangles.data() + first * 3,
                                 std::min(perCall, kTrianglesPerFrame - first));
         s.dc->Flush();
+        SDL_RenderFlush(renderer);
+        const double t1 = bench::Now();
+        SDL_RenderGeometry(renderer, texture, s.bare.data(), static_cast<int>(s.bare.size()), nullptr, 0);
+        SDL_RenderFlush(renderer);
+        const double t2 = bench::Now();
+        engine.push_back(t1 - t0);
+        bare.push_back(t2 - t1);
+        state.SetIterationTime(t1 - t0);
     }
+    Clear(renderer);
+    s.dc->DrawTriangles(s.sprite.get(), s.triangles.data(), kTrianglesPerFrame);
+    s.dc->Flush();
+    stage.CheckDrawn(state);
     state.SetItemsProcessed(state.iterations() * kTrianglesPerFrame);
+    const double e = bench::Median(engine), b = bench::Median(bare);
+    state.counters["bare_sdl_us"] = b * 1e6;
+    bench::ReportRatio(state, stage.DriverName() + ", batch / bare geometry call (medians)", e / b, 1.1, false);
 }
 
-// The same triangles straight to the renderer in one geometry call.
-void BM_BareGeometry(benchmark::State& state)
+void DrawStringEx(benchmark::State& state, bench::RendererKind kind)
 {
-    Stage& s = TheStage();
-    SDL_Texture* texture = s.sprite->GetTexture();
-    for (auto _ : state)
-        SDL_RenderGeometry(s.renderer, texture, s.bare.data(), static_cast<int>(s.bare.size()), nullptr, 0);
-    state.SetItemsProcessed(state.iterations() * kTrianglesPerFrame);
-}
-
-void BM_DrawStringEx(benchmark::State& state)
-{
-    Stage& s = TheStage();
+    bench::Stage stage(kind);
+    if (!stage.ReadyFor(state))
+        return;
+    Scene s(stage);
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(KITE_GAME_SOURCE_DIR);
     Kite::ImageFont font(s.app.get(), "data/fonts/small.txt");
@@ -110,15 +130,32 @@ void BM_DrawStringEx(benchmark::State& state)
     for (auto _ : state) {
         font.DrawStringEx(s.dc.get(), 20, 100, text, Color(255, 255, 255), nullptr, nullptr, nullptr);
         s.dc->Flush();
+        SDL_RenderFlush(stage.Renderer());
     }
+    Clear(stage.Renderer());
+    font.DrawStringEx(s.dc.get(), 20, 100, text, Color(255, 255, 255), nullptr, nullptr, nullptr);
+    s.dc->Flush();
+    stage.CheckDrawn(state);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-    state.SetLabel("items = glyphs (two layers each)");
+    state.SetLabel(stage.DriverName() + ", items = glyphs (two layers each)");
 }
 
 } // namespace
 
-BENCHMARK(BM_BatchTriangles)->Arg(2)->Arg(100)->Arg(2000);
-BENCHMARK(BM_BareGeometry);
-BENCHMARK(BM_DrawStringEx);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (bench::RendererKind kind : bench::RenderersFromOption(&argc, argv)) {
+        const std::string suffix = std::string("/") + bench::KindName(kind);
+        benchmark::RegisterBenchmark(("BatchTriangles" + suffix).c_str(), BatchTriangles, kind)
+            ->ArgName("per_call")
+            ->Arg(2)
+            ->Arg(100)
+            ->Arg(2000)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("DrawStringEx" + suffix).c_str(), DrawStringEx, kind);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

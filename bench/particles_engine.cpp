@@ -1,6 +1,8 @@
-// Particle engine speed: updates per particle with drawing that does nothing,
-// updates plus drawing into a 1366 x 768 software renderer, and loading a
-// library of 200 emitters.
+// Particle engine speed: updates per particle with drawing that does nothing
+// (goal: at most 100 ns per particle; managers of 1000 particles, scaling
+// 1k, 10k, 50k and 100k particles), updates plus drawing into a 1366 x 768
+// software or accelerated renderer (--renderer=software|accelerated|both),
+// and loading a library of 200 emitters.
 #include "app/Globals.h"
 #include "framework/AppBase.h"
 #include "graphics/DrawContext.h"
@@ -12,6 +14,7 @@
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfParticleManager.h"
 #include "SwarmEffect.h"
+#include "BenchRenderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -96,47 +99,52 @@ std::vector<std::unique_ptr<Manager>> SaturatedManagers(Pfx::EffectsLibrary& lib
     return managers;
 }
 
-void BM_UpdateWithNullDraw(benchmark::State& state)
+void UpdateWithNullDraw(benchmark::State& state)
 {
     Pfx::SetUpdateFrequency(80);
     PlainLibrary library;
     library.Load(SaturatingLibraryFile());
     auto managers = SaturatedManagers<NullManager>(library, static_cast<int>(state.range(0)));
     int64_t particles = 0;
+    std::vector<double> perParticle; // ns, one sample per round
     for (auto _ : state) {
+        const double t0 = bench::Now();
+        int64_t round = 0;
         for (auto& m : managers) {
             m->Update();
             m->DrawParticles(1.0f, -1);
-            particles += m->PoolSize() - m->FreeCount();
+            round += m->PoolSize() - m->FreeCount();
         }
+        const double t1 = bench::Now();
+        particles += round;
+        if (round > 0)
+            perParticle.push_back((t1 - t0) * 1e9 / static_cast<double>(round));
     }
     state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
     state.counters["time_per_particle"] =
         benchmark::Counter(static_cast<double>(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::ReportUpperGoal(state, "update and null draw per particle (median of rounds)", bench::Median(perParticle),
+                           100.0, "ns");
 }
-BENCHMARK(BM_UpdateWithNullDraw)->Arg(1)->Arg(10)->Arg(50)->ArgName("managers")->Unit(benchmark::kMillisecond);
 
 class ManagerForScreen : public Kite::McfParticleManager {
 public:
     ManagerForScreen() : McfParticleManager(1000, 1) {}
 };
 
-// Updates and draws every manager into a software renderer, flushing each
+// Updates and draws every manager into the renderer, flushing each
 // manager's batch as the scene does, and finishes the frame's drawing.
-void BM_UpdateAndDrawSoftware(benchmark::State& state)
+void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
 {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    bench::Stage stage(kind);
+    if (!stage.ReadyFor(state))
         return;
-    }
+    SDL_Renderer* renderer = stage.Renderer();
     std::string previous = std::filesystem::current_path();
     std::filesystem::current_path(KITE_GAME_SOURCE_DIR); // for the sprite images
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     {
         gRenderer = renderer;
-        gWindow = window;
+        gWindow = stage.Window();
         auto app = std::make_unique<Kite::AppBase>();
         app->mWidth = app->mWindowWidth = 1366;
         app->mHeight = app->mWindowHeight = 768;
@@ -154,40 +162,40 @@ void BM_UpdateAndDrawSoftware(benchmark::State& state)
         library.Load(SaturatingLibraryFile());
         auto managers = SaturatedManagers<ManagerForScreen>(library, static_cast<int>(state.range(0)),
                                                             state.range(1) ? "busy" : "upright");
-        int64_t particles = 0;
-        for (auto _ : state) {
+        auto frame = [&]() {
+            int64_t n = 0;
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
             for (auto& m : managers) {
                 m->Update();
                 m->DrawParticles(1.0f, -1);
                 Kite::FlushParticleBatch();
-                particles += m->PoolSize() - m->FreeCount();
+                n += m->PoolSize() - m->FreeCount();
             }
             dc.Flush();
-            SDL_RenderFlush(renderer);
+            return n;
+        };
+        int64_t particles = 0;
+        for (auto _ : state) {
+            particles += frame();
+            SDL_RenderPresent(renderer);
         }
         state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
         state.counters["time_per_particle"] = benchmark::Counter(static_cast<double>(particles),
                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        frame();
+        if (raster)
+            stage.CheckDrawn(state);
+        state.SetLabel(stage.DriverName());
         managers.clear();
         library.ClearAll();
         Kite::SetParticleBatchContext(nullptr);
         gDrawContext = nullptr;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
     gRenderer = nullptr;
     gWindow = nullptr;
     std::filesystem::current_path(previous);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-// Second argument: 1 for spinning sprites, 0 for upright ones; third: 1 to
-// rasterise in the software renderer, 0 to stop at the triangle batch.
-BENCHMARK(BM_UpdateAndDrawSoftware)
-    ->ArgsProduct({{1, 10, 50}, {1, 0}, {1, 0}})
-    ->ArgNames({"managers", "rotated", "raster"})
-    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadLibraryOf200Emitters(benchmark::State& state)
 {
@@ -210,8 +218,31 @@ void BM_LoadLibraryOf200Emitters(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(text.size());
     std::remove(path.c_str());
 }
-BENCHMARK(BM_LoadLibraryOf200Emitters)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto kinds = bench::RenderersFromOption(&argc, argv);
+    benchmark::RegisterBenchmark("UpdateWithNullDraw", UpdateWithNullDraw)
+        ->ArgName("managers")
+        ->Arg(1)
+        ->Arg(10)
+        ->Arg(50)
+        ->Arg(100)
+        ->Unit(benchmark::kMillisecond);
+    // Second argument: 1 for spinning sprites, 0 for upright ones; third: 1
+    // to rasterise, 0 to stop at the triangle batch.
+    for (bench::RendererKind kind : kinds)
+        benchmark::RegisterBenchmark((std::string("UpdateAndDraw/") + bench::KindName(kind)).c_str(), UpdateAndDraw,
+                                     kind)
+            ->ArgsProduct({{1, 10, 50}, {1, 0}, {1, 0}})
+            ->ArgNames({"managers", "rotated", "raster"})
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadLibraryOf200Emitters", BM_LoadLibraryOf200Emitters)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
