@@ -1,18 +1,26 @@
-// Decode throughput of the image readers against the reference decoders on
-// the same files: libjpeg driven directly in this process (the work of the
-// djpeg tool without its output), the djpeg and gif2rgb tools themselves
-// (each run includes starting the process).
-//
-// Files: KITE_BENCH_IMAGES names a folder; by default the images of
-// Debian's imagemagick-6-doc package are used, with a large GIF made from
-// one of them with ImageMagick when it is installed.
+// Decode speed of the image readers against the reference decoders, on
+// images made here when the program starts (colour and greyscale JPEG, and
+// 256-colour GIF, each 256, 1024 and 4096 pixels square):
+// - JPEG: the reader against libjpeg-turbo driven in this process as djpeg
+//   drives it (default output, one reused row, nothing kept); goal: at
+//   least 0.9 of its speed. Also shown: libjpeg-turbo writing the reader's
+//   pixel words into a fresh buffer, and the djpeg tool itself, timed by
+//   wall clock, started without a shell, its start-up (djpeg on a 1 x 1
+//   image) subtracted.
+// - GIF: the reader against giflib in this process (DGifSlurp and the
+//   colour table into pixel words); goal: at least 0.5 of its speed.
+// Reader and baseline alternate within each benchmark; figures are medians
+// of the interleaved rounds.
+#include "BenchRenderer.h"
 #include "graphics/ImageReaders.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +28,12 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
 extern "C" {
+#include <gif_lib.h>
 #include <jpeglib.h>
 }
 
@@ -31,82 +41,107 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool RunProgram(std::vector<std::string> args);
-
-std::string ImageFolder()
+// A temporary folder for the images, removed at exit.
+const std::string& Folder()
 {
-    const char* dir = std::getenv("KITE_BENCH_IMAGES");
-    return dir ? dir : "/usr/share/doc/imagemagick-6-common/html/images";
+    struct Temp {
+        std::string path;
+        Temp()
+        {
+            path = (fs::temp_directory_path() / "kite-decode-bench-XXXXXX").string();
+            if (!mkdtemp(path.data()))
+                std::abort();
+        }
+        ~Temp()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static Temp temp;
+    return temp.path;
 }
 
-std::string LargeGif()
+// A picture with smooth gradients, shapes and some grain, like painted art.
+uint8_t Channel(int x, int y, int side, int c)
 {
-    static std::string path;
-    if (path.empty()) {
-        path = (fs::temp_directory_path() / "kite-bench-large.gif").string();
-        if (!fs::exists(path) && !RunProgram({"convert", ImageFolder() + "/examples.jpg", "-colors", "256", path}))
-            path = "/nonexistent";
+    const int g = (x * 255 / side + y * 97 / side * (c + 1)) & 0xFF;
+    const int ring = ((x - side / 2) * (x - side / 2) + (y - side / 3) * (y - side / 3)) / (side / 8 + 1) % 64;
+    const int grain = static_cast<int>((static_cast<unsigned>(x * 2654435761u) ^ static_cast<unsigned>(y * 40503u)) >> 27);
+    return static_cast<uint8_t>((g + ring + grain) & 0xFF);
+}
+
+std::string MakeJpeg(int side, bool grey)
+{
+    const std::string path = Folder() + "/" + (grey ? "grey" : "colour") + std::to_string(side) + ".jpg";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = static_cast<JDIMENSION>(side);
+    cinfo.image_height = static_cast<JDIMENSION>(side);
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(side) * (grey ? 1 : 3));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            for (int c = 0; c < (grey ? 1 : 3); ++c)
+                row[static_cast<size_t>(x * (grey ? 1 : 3) + c)] = Channel(x, y, side, c);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
     }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
     return path;
 }
 
-std::string FileArg(const benchmark::State& state)
+std::string MakeGif(int side)
 {
-    switch (state.range(0)) {
-    case 0: return ImageFolder() + "/examples.jpg";  // 794 x 3352 baseline
-    case 1: return ImageFolder() + "/wizard.jpg";    // 265 x 352 progressive
-    case 2: return ImageFolder() + "/objects.jpg";   // greyscale
-    case 3: return LargeGif();                       // 794 x 3352, 256 colours
-    default: return ImageFolder() + "/objects.gif";  // 256 x 171 two colours
+    const std::string path = Folder() + "/indexed" + std::to_string(side) + ".gif";
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif)
+        std::abort();
+    std::vector<GifColorType> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[static_cast<size_t>(i)] = GifColorType{static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i),
+                                                       static_cast<GifByteType>((i * 7) & 0xFF)};
+    ColorMapObject* map = GifMakeMapObject(256, colours.data());
+    EGifPutScreenDesc(gif, side, side, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
+    std::vector<GifPixelType> line(static_cast<size_t>(side));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            line[static_cast<size_t>(x)] = static_cast<GifPixelType>((Channel(x, y, side, 0) & 0xF0) | (x / 16 & 0x0F));
+        EGifPutLine(gif, line.data(), side);
     }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return path;
 }
 
-bool Exists(benchmark::State& state, const std::string& path)
+enum Kind { Colour, Grey, Indexed };
+
+const std::string& Image(Kind kind, int side)
 {
-    if (fs::exists(path))
-        return true;
-    state.SkipWithError(("missing " + path).c_str());
-    return false;
+    static std::map<std::pair<int, int>, std::string> made;
+    std::string& path = made[{kind, side}];
+    if (path.empty())
+        path = kind == Indexed ? MakeGif(side) : MakeJpeg(side, kind == Grey);
+    return path;
 }
 
-void SetPixels(benchmark::State& state, int pixels)
-{
-    state.SetItemsProcessed(state.iterations() * pixels);
-    state.SetLabel("items = pixels");
-}
-
-// Times a reader on one file; the items are the decoded pixels.
-template <typename Read>
-void TimeReader(benchmark::State& state, const std::string& path, Read read)
-{
-    if (!Exists(state, path))
-        return;
-    int pixels = 0;
-    for (auto _ : state) {
-        auto image = read(path);
-        pixels = image ? image->mWidth * image->mHeight : 0;
-        benchmark::DoNotOptimize(image);
-    }
-    if (pixels == 0)
-        state.SkipWithError("the file did not decode");
-    SetPixels(state, pixels);
-}
-
-void BM_ReadJpegImage(benchmark::State& state)
-{
-    TimeReader(state, FileArg(state), [](const std::string& p) { return Kite::ReadJpegImage(p); });
-}
-
-void BM_ReadGifImage(benchmark::State& state)
-{
-    TimeReader(state, FileArg(state), [](const std::string& p) { return Kite::ReadGifImage(p); });
-}
-
-// What djpeg does, without writing its output: read the file and decode
-// with default settings one scanline at a time; with keep, every row lands
-// in a buffer of pixel words, as the reader must deliver it. Answers the
-// number of pixels.
-int DecodeWithLibjpeg(const std::string& path, bool keep)
+// libjpeg-turbo as djpeg drives it: default settings and output (RGB or
+// grey), one scanline at a time into one reused row, nothing kept.
+int DecodeLikeDjpeg(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -117,42 +152,124 @@ int DecodeWithLibjpeg(const std::string& path, bool keep)
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, f);
     jpeg_read_header(&cinfo, TRUE);
-    if (keep)
-        cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        jpeg_read_scanlines(&cinfo, row, 1);
+        benchmark::DoNotOptimize(row[0][0]);
+    }
+    const int pixels = static_cast<int>(cinfo.output_width * cinfo.output_height);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return pixels;
+}
+
+// libjpeg-turbo delivering what the reader delivers: pixel words (blue,
+// green, red, alpha in memory) straight into a fresh buffer.
+int DecodeWithLibjpeg(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     const size_t width = cinfo.output_width;
-    std::unique_ptr<uint32_t[]> buffer;
-    JSAMPARRAY scratch = nullptr;
-    if (keep)
-        buffer.reset(new uint32_t[width * cinfo.output_height]);
-    else
-        scratch = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                             cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
+    std::unique_ptr<uint32_t[]> buffer(new uint32_t[width * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = keep ? reinterpret_cast<JSAMPROW>(buffer.get() + cinfo.output_scanline * width) : scratch[0];
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(buffer.get() + cinfo.output_scanline * width);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     const int pixels = static_cast<int>(cinfo.output_width * cinfo.output_height);
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     std::fclose(f);
-    benchmark::DoNotOptimize(buffer);
+    benchmark::DoNotOptimize(buffer.get()[width / 2]);
     return pixels;
 }
 
-void TimeLibjpeg(benchmark::State& state, bool keep)
+// giflib: the whole file, then the first frame through its colour table into
+// pixel words in a fresh buffer.
+int DecodeWithGiflib(const std::string& path)
 {
-    const std::string path = FileArg(state);
-    if (!Exists(state, path))
-        return;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (!gif)
+        return 0;
     int pixels = 0;
-    for (auto _ : state)
-        pixels = DecodeWithLibjpeg(path, keep);
-    SetPixels(state, pixels);
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0) {
+        const SavedImage& frame = gif->SavedImages[0];
+        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        const int w = frame.ImageDesc.Width, h = frame.ImageDesc.Height;
+        std::unique_ptr<uint32_t[]> buffer(new uint32_t[static_cast<size_t>(w) * h]);
+        uint32_t table[256] = {};
+        for (int i = 0; map && i < map->ColorCount && i < 256; ++i) {
+            const GifColorType& c = map->Colors[i];
+            table[i] = 0xFF000000u | (uint32_t{c.Red} << 16) | (uint32_t{c.Green} << 8) | c.Blue;
+        }
+        const size_t n = static_cast<size_t>(w) * h;
+        for (size_t i = 0; i < n; ++i)
+            buffer[i] = table[frame.RasterBits[i]];
+        benchmark::DoNotOptimize(buffer.get()[n / 2]);
+        pixels = w * h;
+    }
+    DGifCloseFile(gif, &error);
+    return pixels;
 }
 
-void BM_LibjpegDirect(benchmark::State& state) { TimeLibjpeg(state, false); }
-void BM_LibjpegDirectToBuffer(benchmark::State& state) { TimeLibjpeg(state, true); }
+int ReadWithKite(const std::string& path, Kind kind)
+{
+    auto image = kind == Indexed ? Kite::ReadGifImage(path) : Kite::ReadJpegImage(path);
+    if (!image)
+        return 0;
+    benchmark::DoNotOptimize(image->mDecodedBits.get());
+    return image->mWidth * image->mHeight;
+}
+
+const char* KindName(Kind kind) { return kind == Colour ? "colour" : kind == Grey ? "grey" : "256 colours"; }
+
+// The reader against the in-process library, alternating.
+void ReaderAgainstLibrary(benchmark::State& state, Kind kind)
+{
+    const int side = static_cast<int>(state.range(0));
+    const std::string& path = Image(kind, side);
+    std::vector<double> ours, theirs, toBuffer;
+    int pixels = 0;
+    for (auto _ : state) {
+        const double t0 = bench::Now();
+        pixels = ReadWithKite(path, kind);
+        const double t1 = bench::Now();
+        const int reference = kind == Indexed ? DecodeWithGiflib(path) : DecodeLikeDjpeg(path);
+        const double t2 = bench::Now();
+        if (kind != Indexed)
+            DecodeWithLibjpeg(path);
+        const double t3 = bench::Now();
+        if (pixels == 0 || pixels != reference) {
+            state.SkipWithError("the image did not decode to the expected size");
+            return;
+        }
+        ours.push_back(t1 - t0);
+        theirs.push_back(t2 - t1);
+        toBuffer.push_back(t3 - t2);
+        state.SetIterationTime(t1 - t0);
+    }
+    const double o = bench::Median(ours), t = bench::Median(theirs);
+    state.counters["reader_Mpix_s"] = pixels / o / 1e6;
+    state.counters["library_Mpix_s"] = pixels / t / 1e6;
+    if (kind != Indexed)
+        state.counters["to_buffer_ratio"] = bench::Median(toBuffer) / o;
+    bench::ReportRatio(state,
+                       std::string(KindName(kind)) + ", reader speed / " +
+                           (kind == Indexed ? "giflib" : "libjpeg-turbo doing djpeg's work") + " in-process (medians)",
+                       t / o, kind == Indexed ? 0.5 : 0.9, true);
+}
 
 // Runs a program with its arguments (no shell), output discarded; true when
 // it exits with 0.
@@ -176,64 +293,97 @@ bool RunProgram(std::vector<std::string> args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A run of an external decoder on the file, output discarded.
-void RunTool(benchmark::State& state, std::vector<std::string> command, int pixels)
+// The djpeg tool by wall clock, its start-up (a 1 x 1 image) subtracted,
+// against the reader in the same rounds.
+void DjpegTool(benchmark::State& state, Kind kind)
 {
-    const std::string path = FileArg(state);
-    if (!Exists(state, path))
-        return;
-    command.push_back(path);
+    const int side = static_cast<int>(state.range(0));
+    const std::string& path = Image(kind, side);
+    const std::string tiny = MakeJpeg(1, kind == Grey);
+    std::vector<double> ours, tool, start;
+    int pixels = 0;
     for (auto _ : state) {
-        if (!RunProgram(command)) {
-            state.SkipWithError("tool failed");
+        const double t0 = bench::Now();
+        if (!RunProgram({"djpeg", "-outfile", "/dev/null", tiny})) {
+            state.SkipWithError("djpeg is not installed (Debian: libjpeg-turbo-progs)");
             return;
         }
+        const double t1 = bench::Now();
+        RunProgram({"djpeg", "-outfile", "/dev/null", path});
+        const double t2 = bench::Now();
+        pixels = ReadWithKite(path, kind);
+        const double t3 = bench::Now();
+        start.push_back(t1 - t0);
+        tool.push_back(t2 - t1);
+        ours.push_back(t3 - t2);
+        state.SetIterationTime(t2 - t1);
     }
-    SetPixels(state, pixels);
+    const double o = bench::Median(ours), s = bench::Median(start);
+    const double t = std::max(bench::Median(tool) - s, 1e-9);
+    state.counters["djpeg_start_ms"] = s * 1e3;
+    state.counters["djpeg_Mpix_s"] = pixels / t / 1e6;
+    state.counters["reader_Mpix_s"] = pixels / o / 1e6;
+    bench::ReportRatio(state, std::string(KindName(kind)) + ", reader speed / djpeg speed less start-up (wall, medians)",
+                       t / o, 0.9, true);
 }
 
-int PixelsOf(benchmark::State& state, bool gif)
+void TgaReader(benchmark::State& state)
 {
-    std::string path = FileArg(state);
-    auto image = gif ? Kite::ReadGifImage(path) : Kite::ReadJpegImage(path);
-    return image ? image->mWidth * image->mHeight : 0;
-}
-
-void BM_DjpegTool(benchmark::State& state)
-{
-    RunTool(state, {"djpeg", "-outfile", "/dev/null"}, PixelsOf(state, false));
-}
-
-void BM_Gif2rgbTool(benchmark::State& state)
-{
-    RunTool(state, {"gif2rgb", "-1", "-o", "/dev/null"}, PixelsOf(state, true));
-}
-
-// Starting a process that does nothing: subtract from the tool figures.
-void BM_ProcessStart(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!RunProgram({"true"}))
-            state.SkipWithError("true failed");
-}
-
-void BM_ReadTgaImage(benchmark::State& state)
-{
-    const std::string path = (fs::temp_directory_path() / "kite-bench-large.tga").string();
-    if (!fs::exists(path))
-        RunProgram({"convert", ImageFolder() + "/examples.jpg", "-alpha", "on", "-define", "tga:image-origin=TopLeft", path});
-    TimeReader(state, path, [](const std::string& p) { return Kite::ReadTgaImage(p); });
+    // An uncompressed 32-bit TGA, rows from the top.
+    const int side = static_cast<int>(state.range(0));
+    const std::string path = Folder() + "/image" + std::to_string(side) + ".tga";
+    if (!fs::exists(path)) {
+        std::vector<uint8_t> bytes(18 + static_cast<size_t>(side) * side * 4);
+        bytes[2] = 2;
+        bytes[12] = static_cast<uint8_t>(side & 0xFF);
+        bytes[13] = static_cast<uint8_t>(side >> 8);
+        bytes[14] = static_cast<uint8_t>(side & 0xFF);
+        bytes[15] = static_cast<uint8_t>(side >> 8);
+        bytes[16] = 32;
+        bytes[17] = 0x28;
+        for (size_t i = 18; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 31);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    int pixels = 0;
+    for (auto _ : state) {
+        auto image = Kite::ReadTgaImage(path);
+        pixels = image ? image->mWidth * image->mHeight : 0;
+        benchmark::DoNotOptimize(image);
+    }
+    if (pixels == 0)
+        state.SkipWithError("the file did not decode");
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.SetLabel("items = pixels");
 }
 
 } // namespace
 
-BENCHMARK(BM_ReadJpegImage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibjpegDirect)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibjpegDirectToBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DjpegTool)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadGifImage)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gif2rgbTool)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTgaImage)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (Kind kind : {Colour, Grey, Indexed}) {
+        const std::string name = kind == Colour ? "colour" : kind == Grey ? "grey" : "indexed";
+        benchmark::RegisterBenchmark(((kind == Indexed ? "GifReader/" : "JpegReader/") + name).c_str(),
+                                     ReaderAgainstLibrary, kind)
+            ->ArgName("side")
+            ->Arg(256)
+            ->Arg(1024)
+            ->Arg(4096)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        if (kind != Indexed)
+            benchmark::RegisterBenchmark(("DjpegTool/" + name).c_str(), DjpegTool, kind)
+                ->ArgName("side")
+                ->Arg(1024)
+                ->Arg(4096)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("TgaReader", TgaReader)->ArgName("side")->Arg(1024)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

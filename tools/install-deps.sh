@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need.
+# Installs the Debian packages that building, testing and running need
+# (libgif-dev only for the decode benchmark's baseline: the game does not use it).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -9,5 +10,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   cmake make g++ clang libclang-rt-14-dev pkg-config ca-certificates \
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev liblua5.3-dev \
   libjpeg-dev libtinyxml-dev libpugixml-dev libtheora-dev libogg-dev libvorbis-dev libyuv-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev \
   fonts-dejavu-core >/dev/null

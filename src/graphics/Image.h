@@ -7,8 +7,12 @@
 
 namespace Kite {
 
-// Pixel buffers hold one 32-bit word per pixel, 0xAARRGGBB, rows from the top.
-using PixelBuffer = std::unique_ptr<uint32_t[]>;
+// Pixel buffers hold one 32-bit word per pixel, 0xAARRGGBB, rows from the
+// top. They come from AllocatePixels and are released with free().
+struct PixelBufferFree {
+    void operator()(uint32_t* pixels) const;
+};
+using PixelBuffer = std::unique_ptr<uint32_t[], PixelBufferFree>;
 
 // An image drawn by the drawing context. An image made by path costs nothing
 // until it is first measured or drawn; then it is decoded from its file
@@ -77,6 +81,11 @@ constexpr int kMaxImageSide = 16384;
 
 // A new pixel buffer of width x height words, all zero (transparent black),
 // or null when a side is 0, negative or above kMaxImageSide, or memory runs out.
-PixelBuffer AllocatePixels(int width, int height);
+// A buffer for width x height pixels, cleared to 0 unless the caller writes
+// every pixel itself (cleared = false); null for a side of 0 or less or above
+// kMaxImageSide, or when memory runs out. Large buffers are asked for in huge
+// pages, so that a big picture does not spend its decoding time in page
+// faults.
+PixelBuffer AllocatePixels(int width, int height, bool cleared = true);
 
 } // namespace Kite

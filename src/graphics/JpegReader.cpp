@@ -2,15 +2,20 @@
 //
 // libjpeg reports fatal errors through a non-local jump back into the decode
 // function. That function therefore holds only plain C data: the pixel buffer
-// is a raw pointer freed on both paths, and the stream handle is owned by the
-// caller.
+// is a raw pointer (from AllocatePixels, released with free) freed on both
+// paths, and the stream handle is owned by the caller.
 #include "framework/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <new>
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 extern "C" {
 #include <jerror.h>
@@ -117,11 +122,36 @@ inline uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
+// Grey levels into opaque pixel words, sixteen at a time where the machine
+// has SSE2. The words go straight to memory (the picture is far larger than
+// the caches and is read again only when it becomes a texture); the caller
+// ends the decode with a store fence.
+void ExpandGreyRow(const JSAMPLE* in, uint32_t* out, JDIMENSION width)
+{
+    JDIMENSION x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; x < width && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x)
+        out[x] = 0xFF000000u + in[x] * 0x010101u;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i ggLow = _mm_unpacklo_epi8(g, g), ggHigh = _mm_unpackhi_epi8(g, g);
+        const __m128i gaLow = _mm_unpacklo_epi8(g, opaque), gaHigh = _mm_unpackhi_epi8(g, opaque);
+        auto* o = reinterpret_cast<__m128i*>(out + x);
+        _mm_stream_si128(o, _mm_unpacklo_epi16(ggLow, gaLow));
+        _mm_stream_si128(o + 1, _mm_unpackhi_epi16(ggLow, gaLow));
+        _mm_stream_si128(o + 2, _mm_unpacklo_epi16(ggHigh, gaHigh));
+        _mm_stream_si128(o + 3, _mm_unpackhi_epi16(ggHigh, gaHigh));
+    }
+#endif
+    for (; x < width; ++x)
+        out[x] = 0xFF000000u + in[x] * 0x010101u;
+}
+
 void ConvertRow(const JSAMPLE* in, uint32_t* out, JDIMENSION width, int components, bool adobeInverted)
 {
     if (components == 1) {
-        for (JDIMENSION x = 0; x < width; ++x)
-            out[x] = 0xFF000000u + in[x] * 0x010101u;
+        ExpandGreyRow(in, out, width);
     } else if (components == 3) {
         for (JDIMENSION x = 0; x < width; ++x, in += 3)
             out[x] = Opaque(in[0], in[1], in[2]);
@@ -141,8 +171,8 @@ void ConvertRow(const JSAMPLE* in, uint32_t* out, JDIMENSION width, int componen
     }
 }
 
-// Decodes one JPEG stream. On success *pixels receives a new[]-allocated
-// buffer that the caller owns. Holds no object with a destructor: libjpeg's
+// Decodes one JPEG stream. On success *pixels receives a buffer from
+// AllocatePixels that the caller owns. Holds no object with a destructor: libjpeg's
 // error exit jumps back into this function.
 bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, int* heightOut)
 {
@@ -154,7 +184,7 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
     jerr.pub.error_exit = JpegErrorExit;
     if (setjmp(jerr.recovery)) {
         jpeg_destroy_decompress(&cinfo);
-        delete[] pixels;
+        std::free(pixels);
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -168,14 +198,17 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
         return false;
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     if (cmyk)
         cinfo.out_color_space = JCS_CMYK; // YCCK is turned into CMYK by the library
+    else if (grey)
+        cinfo.out_color_space = JCS_GRAYSCALE; // one byte a pixel, expanded here row by row
     else if (kDirectPixelSpace != JCS_UNKNOWN)
-        cinfo.out_color_space = kDirectPixelSpace; // grey and colour straight into pixel words
+        cinfo.out_color_space = kDirectPixelSpace; // colour straight into pixel words
     jpeg_start_decompress(&cinfo);
 
     const int components = cinfo.output_components;
-    const bool direct = !cmyk && kDirectPixelSpace != JCS_UNKNOWN;
+    const bool direct = !cmyk && !grey && kDirectPixelSpace != JCS_UNKNOWN;
     if (!(direct ? components == 4 : (components == 1 || (components == 3 && !cmyk) || (components == 4 && cmyk)))) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -187,7 +220,7 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
                                                           width * static_cast<JDIMENSION>(components), 1);
     // Every row is written below (a truncated file is completed by the
     // library), so the buffer needs no clearing.
-    pixels = new (std::nothrow) uint32_t[static_cast<size_t>(width) * height];
+    pixels = Kite::AllocatePixels(static_cast<int>(width), static_cast<int>(height), false).release();
     if (!pixels) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -206,6 +239,9 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
             ConvertRow(line[0], out, width, components, adobeInverted);
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed grey rows are in memory before anyone reads them
+#endif
     for (JDIMENSION row = cinfo.output_scanline; row < height; ++row)
         std::fill_n(pixels + static_cast<size_t>(row) * width, width, 0u);
     jpeg_finish_decompress(&cinfo);
