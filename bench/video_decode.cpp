@@ -1,19 +1,35 @@
 // Decoded 1366 x 768 pictures per second: the clip layer (decoding worker,
 // colour conversion to RGB, the queue) against Debian's ffmpeg decoding the
-// same clip to nothing ("-c:v theora ... -f null"), in the same run. The
-// clips are made here when the program starts. Run by hand:
+// same clip to nothing ("-c:v theora ... -f null"), with one thread (goal:
+// the clip layer at least 0.9 of its speed) and as shipped (several
+// threads), in the same rounds, alternating. ffmpeg is started with
+// posix_spawn (no shell); each side's start-up is measured on a one-picture
+// clip of the same size and subtracted. Wall time gives the speeds; the CPU
+// time of each side (the child's from wait4, the clip layer's own from
+// getrusage) is shown beside it. The clips are made here when the program
+// starts. Run by hand:
 //   build/bench/bench_video_decode
+#include "BenchRenderer.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
 #include "video/VideoManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -46,8 +62,9 @@ const BenchClip& Clip(const std::string& kind)
         }
     };
     static Folder folder;
-    static BenchClip scene, busy;
-    BenchClip& c = kind == "busy" ? busy : scene;
+    static BenchClip scene, busy, one;
+    BenchClip& c = kind == "busy" ? busy : kind == "one" ? one : scene;
+    const int count = kind == "one" ? 1 : kFrames;
     if (c.frames == 0) {
         makeclip::ClipSettings s;
         s.width = kWidth;
@@ -56,7 +73,7 @@ const BenchClip& Clip(const std::string& kind)
         s.quality = 40;
         s.keyframeInterval = 64;
         makeclip::ClipWriter writer(s);
-        for (int k = 0; k < kFrames; ++k) {
+        for (int k = 0; k < count; ++k) {
             makeclip::Picture p = kind == "busy" ? makeclip::NoisePicture(kWidth, kHeight, k)
                                                  : makeclip::LanternScene(kWidth, kHeight, k, kFrames);
             writer.AddFrame(p.data(), kWidth * 3);
@@ -64,71 +81,129 @@ const BenchClip& Clip(const std::string& kind)
         c.path = folder.path + "/" + kind + ".ogv";
         if (!makeclip::SaveFile(c.path, writer.Finish()))
             std::abort();
-        c.frames = kFrames;
+        c.frames = count;
     }
     return c;
 }
 
-void ClipLayer(benchmark::State& state, const std::string& kind)
+double CpuSeconds(const rusage& u)
 {
-    const BenchClip& c = Clip(kind);
-    Kite::Video::Manager manager(1);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Kite::Video::VideoClip* clip = manager.CreateVideoClip(c.path);
-        if (!clip) {
-            state.SkipWithError("the clip cannot be opened");
-            return;
-        }
-        const float step = 1.0f / clip->GetFps();
-        while (!clip->IsDone()) {
-            if (Kite::Video::VideoFrame* f = clip->GetNextFrame()) {
-                benchmark::DoNotOptimize(f->GetBuffer()[0]);
-                clip->PopFrame();
-                clip->Update(step);
-                ++frames;
-            } else {
-                std::this_thread::yield();
-            }
-        }
-        manager.DestroyVideoClip(clip);
-    }
-    state.SetItemsProcessed(frames);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-void Ffmpeg(benchmark::State& state, const std::string& kind, const char* threads)
+// Plays a clip through the clip layer as fast as pictures come; answers the
+// pictures taken and adds the process's CPU time to *cpu.
+int PlayThrough(Kite::Video::Manager& manager, const std::string& path, double* cpu)
 {
-    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
-        state.SkipWithError("ffmpeg is not installed");
-        return;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    Kite::Video::VideoClip* clip = manager.CreateVideoClip(path);
+    if (!clip)
+        return -1;
+    int frames = 0;
+    const float step = 1.0f / clip->GetFps();
+    while (!clip->IsDone()) {
+        if (Kite::Video::VideoFrame* f = clip->GetNextFrame()) {
+            benchmark::DoNotOptimize(f->GetBuffer()[0]);
+            clip->PopFrame();
+            clip->Update(step);
+            ++frames;
+        } else {
+            // Waits without spinning, so that the CPU figure is the clip
+            // layer's work.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     }
+    manager.DestroyVideoClip(clip);
+    getrusage(RUSAGE_SELF, &after);
+    *cpu += CpuSeconds(after) - CpuSeconds(before);
+    return frames;
+}
+
+// ffmpeg on a clip, no shell; answers false when it cannot run; adds the
+// child's CPU time to *cpu.
+bool RunFfmpeg(const std::string& path, const char* threads, double* cpu)
+{
+    std::vector<std::string> args = {"ffmpeg", "-v", "error", "-nostdin", "-threads", threads, "-c:v", "theora",
+                                     "-i", path, "-f", "null", "-"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int rc = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    *cpu += CpuSeconds(usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One round: start-up on the one-picture clip, then the whole clip, for the
+// clip layer, ffmpeg with one thread and ffmpeg as shipped.
+void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
+{
     const BenchClip& c = Clip(kind);
-    const std::string command =
-        std::string("ffmpeg -v error -nostdin -threads ") + threads + " -c:v theora -i '" + c.path + "' -f null -";
-    int64_t frames = 0;
+    const BenchClip& one = Clip("one");
+    Kite::Video::Manager manager(1);
+    std::vector<double> ours, single, shipped, oursCpu, singleCpu, shippedCpu;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("ffmpeg failed");
+        double cpu0 = 0, cpu1 = 0;
+        double t0 = bench::Now();
+        PlayThrough(manager, one.path, &cpu0);
+        double t1 = bench::Now();
+        const int frames = PlayThrough(manager, c.path, &cpu1);
+        double t2 = bench::Now();
+        if (frames != c.frames) {
+            state.SkipWithError("the clip layer did not deliver every picture");
             return;
         }
-        frames += c.frames;
+        ours.push_back((t2 - t1) - (t1 - t0));
+        oursCpu.push_back(cpu1 - cpu0);
+        state.SetIterationTime(t2 - t1);
+        for (const char* threads : {"1", "0"}) {
+            double s0 = 0, s1 = 0;
+            t0 = bench::Now();
+            const bool started = RunFfmpeg(one.path, threads, &s0);
+            t1 = bench::Now();
+            if (!started || !RunFfmpeg(c.path, threads, &s1)) {
+                state.SkipWithError("ffmpeg is not installed or failed");
+                return;
+            }
+            t2 = bench::Now();
+            (threads[0] == '1' ? single : shipped).push_back((t2 - t1) - (t1 - t0));
+            (threads[0] == '1' ? singleCpu : shippedCpu).push_back(s1 - s0);
+        }
     }
-    state.SetItemsProcessed(frames);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    const double n = c.frames - 1; // the one-picture clip's picture is subtracted with its start-up
+    const double o = bench::Median(ours), s = bench::Median(single), m = bench::Median(shipped);
+    state.counters["clip_layer_fps"] = n / o;
+    state.counters["ffmpeg_1_thread_fps"] = n / s;
+    state.counters["ffmpeg_shipped_fps"] = n / m;
+    state.counters["clip_layer_cpu_ms_per_picture"] = bench::Median(oursCpu) / n * 1e3;
+    state.counters["ffmpeg_1_cpu_ms_per_picture"] = bench::Median(singleCpu) / n * 1e3;
+    state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
+    state.counters["vs_ffmpeg_shipped"] = m / o;
+    bench::ReportRatio(state, kind + ", clip layer speed / ffmpeg with one thread (wall, start-up subtracted, medians)",
+                       s / o, 0.9, true);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(ClipLayer, scene, std::string("scene"))->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Ffmpeg, scene_threads_auto, std::string("scene"), "0")
-    ->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Ffmpeg, scene_threads_1, std::string("scene"), "1")
-    ->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(ClipLayer, busy, std::string("busy"))->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Ffmpeg, busy_threads_auto, std::string("busy"), "0")
-    ->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Ffmpeg, busy_threads_1, std::string("busy"), "1")
-    ->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(AgainstFfmpeg, scene, std::string("scene"))
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AgainstFfmpeg, busy, std::string("busy"))
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

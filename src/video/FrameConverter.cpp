@@ -24,4 +24,6 @@ void ConvertToRgb(const th_ycbcr_buffer& p, th_pixel_fmt chroma, int width, int 
     }
 }
 
+int ChromaHeight(th_pixel_fmt chroma, int height) { return chroma == TH_PF_420 ? (height + 1) / 2 : height; }
+
 } // namespace Kite::Video

@@ -10,4 +10,7 @@ namespace Kite::Video {
 // width x height x 3 bytes.
 void ConvertToRgb(const th_ycbcr_buffer& picture, th_pixel_fmt chroma, int width, int height, uint8_t* rgb);
 
+// Height of the chroma planes of a picture of the given height.
+int ChromaHeight(th_pixel_fmt chroma, int height);
+
 } // namespace Kite::Video

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Kite::Video {
 
@@ -118,7 +119,8 @@ VideoFrame* VideoClip::GetNextFrame()
     {
         std::lock_guard<std::mutex> lock(mManager.mMutex);
         size_t newest = mQueue.size();
-        for (size_t i = 0; i < mQueue.size() && IsDue(mQueue[i]->mPass, mQueue[i]->mNumber); ++i)
+        for (size_t i = 0; i < mQueue.size() && mQueue[i]->mConverted && IsDue(mQueue[i]->mPass, mQueue[i]->mNumber);
+             ++i)
             newest = i;
         if (newest == mQueue.size())
             return nullptr;
@@ -138,7 +140,7 @@ void VideoClip::PopFrame()
 {
     {
         std::lock_guard<std::mutex> lock(mManager.mMutex);
-        if (mQueue.empty() || !IsDue(mQueue.front()->mPass, mQueue.front()->mNumber))
+        if (mQueue.empty() || !mQueue.front()->mConverted || !IsDue(mQueue.front()->mPass, mQueue.front()->mNumber))
             return;
         Recycle(std::move(mQueue.front()));
         mQueue.pop_front();
@@ -157,8 +159,23 @@ bool VideoClip::IsDue(int pass, int number) const
 
 void VideoClip::Recycle(std::unique_ptr<VideoFrame> frame)
 {
-    if (frame && static_cast<int>(mSpare.size()) < mPrecached)
+    if (frame && frame->mConverting)
+        mLimbo.push_back(std::move(frame)); // the conversion worker still writes into it
+    else if (frame && static_cast<int>(mSpare.size()) < mPrecached)
         mSpare.push_back(std::move(frame));
+}
+
+void VideoClip::ConversionDone(VideoFrame* frame)
+{
+    frame->mConverting = false;
+    frame->mConverted = true;
+    --mConverting;
+    auto it = std::find_if(mLimbo.begin(), mLimbo.end(), [frame](const auto& f) { return f.get() == frame; });
+    if (it != mLimbo.end()) {
+        std::unique_ptr<VideoFrame> dropped = std::move(*it);
+        mLimbo.erase(it);
+        Recycle(std::move(dropped));
+    }
 }
 
 void VideoClip::DropQueue()
@@ -250,7 +267,20 @@ VideoClip::WorkResult VideoClip::DoWork(Job& job)
     f.mNumber = result.number;
     f.mPass = result.pass;
     f.mPixels.resize(static_cast<size_t>(mFormat.width) * mFormat.height * 3);
-    ConvertToRgb(mDecoder->Picture(), mFormat.chroma, mFormat.width, mFormat.height, f.mPixels.data());
+    // The planes are copied off the decoder (whose buffers the next picture
+    // overwrites); the conversion worker makes the RGB picture from them.
+    const th_ycbcr_buffer& picture = mDecoder->Picture();
+    for (int i = 0; i < 3; ++i) {
+        const th_img_plane& plane = picture[i];
+        const size_t rowBytes = static_cast<size_t>(std::max(plane.width, 0));
+        const size_t rows = static_cast<size_t>(std::max(plane.height, 0));
+        f.mPlanes[i].resize(rowBytes * rows);
+        f.mPlaneStride[i] = static_cast<int>(rowBytes);
+        for (size_t y = 0; y < rows; ++y)
+            std::memcpy(f.mPlanes[i].data() + y * rowBytes, plane.data + static_cast<ptrdiff_t>(y) * plane.stride,
+                        rowBytes);
+    }
+    f.mConverted = false;
     result.outcome = Outcome::Picture;
     return result;
 }
@@ -264,6 +294,9 @@ void VideoClip::FinishWork(Job& job, const WorkResult& result)
     }
     switch (result.outcome) {
     case Outcome::Picture:
+        job.frame->mConverting = true;
+        ++mConverting;
+        mManager.QueueConversion(this, job.frame.get());
         mQueue.push_back(std::move(job.frame));
         return;
     case Outcome::Skipped:

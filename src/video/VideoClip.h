@@ -15,6 +15,10 @@ class Manager;
 // belongs to the thread that made the clip. Its pictures are decoded ahead
 // by the manager's worker into a queue, so fetching one never waits.
 //
+// Each picture is decoded by a decoding worker and turned into RGB by the
+// manager's conversion worker, so that decoding the next picture overlaps
+// the conversion; a picture is handed out once converted.
+//
 // Timing: the clip's time advances only through Update and only while it
 // plays; picture k is due at k / fps. GetNextFrame hands out the newest due
 // picture and drops the older ones it passes over.
@@ -80,6 +84,8 @@ private:
     bool IsDue(int pass, int number) const;
     void Recycle(std::unique_ptr<VideoFrame> frame);
     void DropQueue();
+    // The conversion worker is done with a frame of this clip.
+    void ConversionDone(VideoFrame* frame);
 
     // Runs on the worker without the lock: decodes one picture.
     WorkResult DoWork(Job& job);
@@ -106,8 +112,10 @@ private:
     unsigned mGeneration = 0;     // grows on Stop: the decoder starts over
     double mTime = 0.0;
     int mPass = 0;
-    std::deque<std::unique_ptr<VideoFrame>> mQueue;
+    std::deque<std::unique_ptr<VideoFrame>> mQueue; // a converted prefix, then pictures being converted
     std::vector<std::unique_ptr<VideoFrame>> mSpare;
+    std::vector<std::unique_ptr<VideoFrame>> mLimbo; // dropped while being converted
+    int mConverting = 0;                             // frames with the conversion worker
 };
 
 } // namespace Kite::Video

@@ -21,7 +21,14 @@ public:
 
 private:
     friend class VideoClip;
+    friend class Manager;
     std::vector<unsigned char> mPixels;
+    // The decoded Y'CbCr planes, copied off the decoder so that the
+    // conversion worker can turn them into mPixels while the decoder goes on.
+    std::vector<unsigned char> mPlanes[3];
+    int mPlaneStride[3] = {0, 0, 0};
+    bool mConverted = false; // mPixels holds the picture
+    bool mConverting = false; // queued for or in the conversion worker
     int mWidth = 0;
     int mHeight = 0;
     int mNumber = 0;

@@ -1,5 +1,6 @@
 #include "video/VideoManager.h"
 #include "framework/FileUtil.h"
+#include "video/FrameConverter.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@ Manager::Manager(int workerThreads)
     int count = std::max(1, workerThreads);
     for (int i = 0; i < count; ++i)
         mWorkers.emplace_back([this] { WorkerLoop(); });
+    mConverter = std::thread([this] { ConverterLoop(); });
 }
 
 Manager::~Manager()
@@ -28,8 +30,11 @@ Manager::~Manager()
         mShutdown = true;
     }
     mWork.notify_all();
+    mConvertWork.notify_all();
     for (std::thread& t : mWorkers)
         t.join();
+    mConverter.join();
+    mToConvert.clear();
     mClips.clear();
     mOrphans.clear();
 }
@@ -87,9 +92,9 @@ void Manager::DestroyVideoClip(VideoClip* clip)
             return;
         owned = std::move(*it);
         mClips.erase(it);
-        if (clip->mBusy) {
-            // A worker is decoding a picture of it: the worker frees it
-            // when done, so the caller never waits for a decode.
+        if (clip->mBusy || clip->mConverting > 0) {
+            // A worker is decoding or converting a picture of it: the
+            // worker frees it when done, so the caller never waits.
             mOrphans.push_back(std::move(owned));
             return;
         }
@@ -135,14 +140,58 @@ void Manager::WorkerLoop()
         lock.lock();
         auto orphan = std::find_if(mOrphans.begin(), mOrphans.end(), [clip](const auto& c) { return c.get() == clip; });
         if (orphan != mOrphans.end()) {
-            std::unique_ptr<VideoClip> owned = std::move(*orphan);
-            mOrphans.erase(orphan);
-            lock.unlock();
-            owned.reset();
-            lock.lock();
+            clip->mBusy = false;
+            FreeOrphanIfIdle(clip, lock);
             continue;
         }
         clip->FinishWork(job, result);
+    }
+}
+
+void Manager::FreeOrphanIfIdle(VideoClip* clip, std::unique_lock<std::mutex>& lock)
+{
+    if (clip->mBusy || clip->mConverting > 0)
+        return;
+    auto orphan = std::find_if(mOrphans.begin(), mOrphans.end(), [clip](const auto& c) { return c.get() == clip; });
+    if (orphan == mOrphans.end())
+        return;
+    std::unique_ptr<VideoClip> owned = std::move(*orphan);
+    mOrphans.erase(orphan);
+    lock.unlock();
+    owned.reset();
+    lock.lock();
+}
+
+void Manager::QueueConversion(VideoClip* clip, VideoFrame* frame)
+{
+    mToConvert.emplace_back(clip, frame);
+    mConvertWork.notify_one();
+}
+
+void Manager::ConverterLoop()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mShutdown) {
+        if (mToConvert.empty()) {
+            mConvertWork.wait(lock);
+            continue;
+        }
+        auto [clip, frame] = mToConvert.front();
+        mToConvert.pop_front();
+        const PictureFormat format = clip->mFormat;
+        lock.unlock();
+        // One pass from the copied planes into RGB.
+        th_ycbcr_buffer planes;
+        for (int i = 0; i < 3; ++i) {
+            planes[i].width = frame->mPlaneStride[i];
+            planes[i].height = i == 0 ? format.height : ChromaHeight(format.chroma, format.height);
+            planes[i].stride = frame->mPlaneStride[i];
+            planes[i].data = frame->mPlanes[i].data();
+        }
+        ConvertToRgb(planes, format.chroma, format.width, format.height, frame->mPixels.data());
+        lock.lock();
+        clip->ConversionDone(frame);
+        FreeOrphanIfIdle(clip, lock);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "video/VideoClip.h"
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,8 +16,8 @@ namespace Kite::Video {
 // Pictures a clip decodes ahead unless told otherwise.
 constexpr int kDefaultPrecachedFrames = 8;
 
-// Owns the clips and the worker threads that decode them. Only Ogg Theora
-// files are read.
+// Owns the clips, the worker threads that decode them and one worker that
+// turns decoded pictures into RGB. Only Ogg Theora files are read.
 class Manager {
 public:
     explicit Manager(int workerThreads);
@@ -42,6 +43,12 @@ public:
 private:
     friend class VideoClip;
     void WorkerLoop();
+    void ConverterLoop();
+    // Hands a decoded picture to the conversion worker (lock held).
+    void QueueConversion(VideoClip* clip, VideoFrame* frame);
+    // Frees an orphaned clip once no worker holds it; called with the lock
+    // held, which it releases while freeing.
+    void FreeOrphanIfIdle(VideoClip* clip, std::unique_lock<std::mutex>& lock);
     VideoClip* PickClip();
     // Wakes the workers after a clip's state changed; takes the lock.
     void Wake();
@@ -51,6 +58,9 @@ private:
     std::vector<std::unique_ptr<VideoClip>> mClips;
     std::vector<std::unique_ptr<VideoClip>> mOrphans; // destroyed while being decoded
     std::vector<std::thread> mWorkers;
+    std::condition_variable mConvertWork; // a picture waits for conversion, or shut down
+    std::deque<std::pair<VideoClip*, VideoFrame*>> mToConvert;
+    std::thread mConverter;
     size_t mNextPick = 0;
     bool mShutdown = false;
 };
