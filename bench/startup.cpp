@@ -1,0 +1,166 @@
+// Start-up time of the game: from starting the process to the title scene's
+// "_enter" (goal: 0.1 s). The game runs from a copy of the sample game
+// folder whose entries link to the real ones, except that the splash images
+// are left out (the splash sequence keeps its timing in the game) and the
+// title scene's script also prints a line into "stdout.txt" when "_enter"
+// has run, which this program watches for. The game is started with
+// posix_spawn (no shell) and stopped once the line is there. Runs on the
+// display when there is one (the accelerated renderer, as the game picks
+// it), else on SDL's dummy video driver. Figures are medians of the runs.
+#include "BenchRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links every entry of `from` into `to`, except the names that skip says to
+// leave out (nothing is made for them) or to make as folders of their own.
+void LinkEntries(const fs::path& from, const fs::path& to, const std::vector<std::string>& own,
+                 bool (*leaveOut)(const std::string&))
+{
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        if (leaveOut && leaveOut(name))
+            continue;
+        if (std::find(own.begin(), own.end(), name) != own.end())
+            continue;
+        fs::create_symlink(entry.path(), to / name);
+    }
+}
+
+bool IsSplash(const std::string& name) { return name.rfind("splash", 0) == 0; }
+
+struct GameCopy {
+    fs::path dir;
+    GameCopy()
+    {
+        char pattern[] = "/tmp/kite-startup-XXXXXX";
+        dir = mkdtemp(pattern);
+        const fs::path game = KITE_GAME_SOURCE_DIR;
+        LinkEntries(game, dir, {"data"}, nullptr);
+        LinkEntries(game / "data", dir / "data", {"images", "lua"}, nullptr);
+        LinkEntries(game / "data" / "images", dir / "data" / "images", {}, IsSplash);
+        LinkEntries(game / "data" / "lua", dir / "data" / "lua", {"mainmenu.lua"}, nullptr);
+        std::ifstream in(game / "data" / "lua" / "mainmenu.lua", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::ofstream(dir / "data" / "lua" / "mainmenu.lua", std::ios::binary)
+            << text.str()
+            << "\nlocal benchEnter = class_mainmenu._enter\n"
+               "function class_mainmenu._enter()\n  benchEnter()\n  print(\"entered\")\nend\n";
+        fs::copy_file(KITE_GAME_BINARY, dir / "kite");
+        fs::create_directories(dir / "user");
+    }
+    ~GameCopy()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+bool Entered(const fs::path& log)
+{
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("entered") != std::string::npos)
+            return true;
+    return false;
+}
+
+// One start: seconds to "_enter", or a negative value when the game ended or
+// took longer than ten seconds.
+double StartOnce(const GameCopy& copy)
+{
+    const fs::path log = copy.dir / "stdout.txt";
+    std::error_code ec;
+    fs::remove(log, ec);
+    std::string program = (copy.dir / "kite").string();
+    std::vector<char*> argv{program.data(), nullptr};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("XDG_DATA_HOME=", 0) == 0 || v.rfind("SDL_AUDIODRIVER=", 0) == 0 ||
+            v.rfind("SDL_VIDEODRIVER=", 0) == 0 || v.rfind("SDL_RENDER_DRIVER=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("XDG_DATA_HOME=" + (copy.dir / "user").string());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (!std::getenv("DISPLAY"))
+        env.push_back("SDL_VIDEODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const double start = bench::Now();
+    pid_t pid;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    double result = -1;
+    while (bench::Now() - start < 10.0) {
+        if (fs::exists(log) && Entered(log)) {
+            result = bench::Now() - start;
+            break;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return result;
+}
+
+void StartToTitleEnter(benchmark::State& state)
+{
+    GameCopy copy;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double t = StartOnce(copy);
+        if (t < 0) {
+            state.SkipWithError("the game did not reach the title scene's _enter within ten seconds");
+            return;
+        }
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    const double median = bench::Median(times);
+    state.counters["seconds"] = median;
+    bench::ReportUpperGoal(state, std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
+                                      ", process start to the title's _enter (median)",
+                           median, 0.1, "s");
+}
+BENCHMARK(StartToTitleEnter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
