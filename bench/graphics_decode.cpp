@@ -10,7 +10,10 @@
 // - GIF: the reader against giflib in this process (DGifSlurp and the
 //   colour table into pixel words); goal: at least 0.5 of its speed.
 // Reader and baseline alternate within each benchmark; figures are medians
-// of the interleaved rounds.
+// of the interleaved rounds. The reader's pixel buffer is the one the
+// previous decode freed (kept for reuse, as when a mask has been merged or
+// images were released); "to_buffer_ratio" compares it with libjpeg-turbo
+// writing into a fresh buffer each time.
 #include "BenchRenderer.h"
 #include "graphics/ImageReaders.h"
 

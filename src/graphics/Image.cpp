@@ -5,35 +5,9 @@
 #include "graphics/ResourceRegistry.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace Kite {
-
-void PixelBufferFree::operator()(uint32_t* pixels) const { std::free(pixels); }
-
-PixelBuffer AllocatePixels(int width, int height, bool cleared)
-{
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
-        return nullptr;
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
-    constexpr size_t kHugePage = size_t{2} << 20;
-    void* memory = nullptr;
-    if (bytes >= 2 * kHugePage) {
-        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        memory = std::aligned_alloc(kHugePage, rounded);
-        if (memory)
-            madvise(memory, rounded, MADV_HUGEPAGE); // a hint: without it, ordinary pages
-        if (memory && cleared)
-            std::memset(memory, 0, bytes);
-    } else {
-        memory = cleared ? std::calloc(bytes, 1) : std::malloc(bytes);
-    }
-    return PixelBuffer(static_cast<uint32_t*>(memory));
-}
 
 Image::~Image()
 {

@@ -8,7 +8,7 @@
 namespace Kite {
 
 // Pixel buffers hold one 32-bit word per pixel, 0xAARRGGBB, rows from the
-// top. They come from AllocatePixels and are released with free().
+// top. They come from AllocatePixels and go back through PixelBufferFree.
 struct PixelBufferFree {
     void operator()(uint32_t* pixels) const;
 };
@@ -84,8 +84,9 @@ constexpr int kMaxImageSide = 16384;
 // A buffer for width x height pixels, cleared to 0 unless the caller writes
 // every pixel itself (cleared = false); null for a side of 0 or less or above
 // kMaxImageSide, or when memory runs out. Large buffers are asked for in huge
-// pages, so that a big picture does not spend its decoding time in page
-// faults.
+// pages, and the last large buffer freed is kept for the next large picture
+// (a decoded alpha mask is freed as soon as it is merged), so that a big
+// picture does not spend its decoding time in page faults.
 PixelBuffer AllocatePixels(int width, int height, bool cleared = true);
 
 } // namespace Kite

@@ -2,8 +2,8 @@
 //
 // libjpeg reports fatal errors through a non-local jump back into the decode
 // function. That function therefore holds only plain C data: the pixel buffer
-// is a raw pointer (from AllocatePixels, released with free) freed on both
-// paths, and the stream handle is owned by the caller.
+// is a raw pointer (from AllocatePixels, given back through PixelBufferFree)
+// freed on both paths, and the stream handle is owned by the caller.
 #include "framework/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
@@ -184,7 +184,7 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
     jerr.pub.error_exit = JpegErrorExit;
     if (setjmp(jerr.recovery)) {
         jpeg_destroy_decompress(&cinfo);
-        std::free(pixels);
+        Kite::PixelBufferFree{}(pixels);
         return false;
     }
     jpeg_create_decompress(&cinfo);

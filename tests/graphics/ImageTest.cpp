@@ -2,6 +2,7 @@
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Kite;
@@ -164,4 +165,25 @@ TEST_F(ImageLoading, MemoryImage)
     MemoryImage huge;
     huge.SetSize(100000, 100000);
     EXPECT_EQ(huge.GetBits(), nullptr);
+}
+
+TEST(PixelBuffers, ClearedBuffersAreZeroAlsoWhenALargeOneIsReused)
+{
+    struct Case {
+        int width, height;
+    } cases[] = {{1, 1}, {300, 200}, {1024, 1024}, {1000, 1100}, {2048, 2048}};
+    for (const Case& c : cases) {
+        const size_t count = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+        {
+            // Left dirty on purpose: a large one is kept for the next picture.
+            Kite::PixelBuffer dirty = Kite::AllocatePixels(c.width, c.height, false);
+            ASSERT_NE(dirty, nullptr);
+            std::fill_n(dirty.get(), count, 0xDEADBEEFu);
+        }
+        Kite::PixelBuffer clean = Kite::AllocatePixels(c.width, c.height);
+        ASSERT_NE(clean, nullptr);
+        EXPECT_EQ(std::count(clean.get(), clean.get() + count, 0u), static_cast<std::ptrdiff_t>(count)) << c.width;
+    }
+    EXPECT_EQ(Kite::AllocatePixels(0, 10), nullptr);
+    EXPECT_EQ(Kite::AllocatePixels(10, Kite::kMaxImageSide + 1), nullptr);
 }
