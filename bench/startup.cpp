@@ -7,8 +7,15 @@
 // posix_spawn (no shell) and stopped once the line is there. Runs on the
 // display when there is one (the accelerated renderer, as the game picks
 // it), else on SDL's dummy video driver. Figures are medians of the runs.
+//
+// Beside it, in the same rounds: this program started again as bare SDL
+// (video and audio started, the game's centred 1366 x 768 window, the
+// renderer the game asks for (the first SDL offers, accelerated where there
+// is one), one textured quad presented, then exit), the
+// floor that any SDL program pays on this machine before it shows a picture.
 #include "BenchRenderer.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -140,21 +147,81 @@ double StartOnce(const GameCopy& copy)
     return result;
 }
 
+std::string gSelf; // this program, for the bare-SDL start
+
+// This program as bare SDL: seconds from its start to its exit.
+double BareSdlOnce()
+{
+    std::string flag = "--bare-sdl-start";
+    std::vector<char*> argv{gSelf.data(), flag.data(), nullptr};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("SDL_AUDIODRIVER=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
+            v.rfind("SDL_RENDER_DRIVER=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (!std::getenv("DISPLAY"))
+        env.push_back("SDL_VIDEODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const double start = bench::Now();
+    pid_t pid;
+    if (posix_spawn(&pid, gSelf.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? bench::Now() - start : -1;
+}
+
+// The bare-SDL start itself (in the child).
+int BareSdlStart()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0)
+        return 1;
+    SDL_Rect bounds;
+    SDL_GetDisplayBounds(0, &bounds);
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1366, 768, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr; // as the game asks
+    if (!renderer)
+        return 1;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    std::vector<uint32_t> pixels(64 * 64, 0xFF808080u);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), 64 * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    _exit(0); // no tear-down: the game's figure stops at the title, too
+}
+
 void StartToTitleEnter(benchmark::State& state)
 {
     GameCopy copy;
-    std::vector<double> times;
+    std::vector<double> times, bare;
     for (auto _ : state) {
         const double t = StartOnce(copy);
         if (t < 0) {
             state.SkipWithError("the game did not reach the title scene's _enter within ten seconds");
             return;
         }
+        const double b = BareSdlOnce();
+        if (b < 0) {
+            state.SkipWithError("the bare SDL start failed");
+            return;
+        }
         times.push_back(t);
+        bare.push_back(b);
         state.SetIterationTime(t);
     }
     const double median = bench::Median(times);
     state.counters["seconds"] = median;
+    state.counters["bare_sdl_seconds"] = bench::Median(bare);
+    state.counters["vs_bare_sdl"] = median / bench::Median(bare);
     bench::ReportUpperGoal(state, std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
                                       ", process start to the title's _enter (median)",
                            median, 0.1, "s");
@@ -163,4 +230,13 @@ BENCHMARK(StartToTitleEnter)->UseManualTime()->Iterations(10)->Unit(benchmark::k
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--bare-sdl-start")
+        return BareSdlStart();
+    gSelf = fs::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
