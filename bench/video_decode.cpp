@@ -6,12 +6,16 @@
 // posix_spawn (no shell); each side's start-up is measured on a one-picture
 // clip of the same size and subtracted. Wall time gives the speeds; the CPU
 // time of each side (the child's from wait4, the clip layer's own from
-// getrusage) is shown beside it. The clips are made here when the program
+// getrusage) is shown beside it, and so is the clip layer's decoder alone
+// (libtheora through the clip decoder, no conversion), the serial floor of
+// the clip layer. The clips are made here when the program
 // starts. Run by hand:
 //   build/bench/bench_video_decode
 #include "BenchRenderer.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
+#include "framework/FileUtil.h"
+#include "video/ClipDecoder.h"
 #include "video/VideoManager.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +125,20 @@ int PlayThrough(Kite::Video::Manager& manager, const std::string& path, double* 
     return frames;
 }
 
+// The clip decoder alone on a clip, no conversion; answers the pictures.
+int DecodeOnly(const std::string& path)
+{
+    Kite::Video::ClipDecoder decoder;
+    if (!decoder.Open(OpenFile(path, "rb")))
+        return -1;
+    int frames = 0;
+    while (decoder.DecodeNext() == Kite::Video::ClipDecoder::Result::Picture) {
+        benchmark::DoNotOptimize(decoder.Picture()[0].data[0]);
+        ++frames;
+    }
+    return frames;
+}
+
 // ffmpeg on a clip, no shell; answers false when it cannot run; adds the
 // child's CPU time to *cpu.
 bool RunFfmpeg(const std::string& path, const char* threads, double* cpu)
@@ -153,7 +171,7 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
     const BenchClip& c = Clip(kind);
     const BenchClip& one = Clip("one");
     Kite::Video::Manager manager(1);
-    std::vector<double> ours, single, shipped, oursCpu, singleCpu, shippedCpu;
+    std::vector<double> ours, single, shipped, oursCpu, singleCpu, shippedCpu, decoder;
     for (auto _ : state) {
         double cpu0 = 0, cpu1 = 0;
         double t0 = bench::Now();
@@ -168,6 +186,12 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
         ours.push_back((t2 - t1) - (t1 - t0));
         oursCpu.push_back(cpu1 - cpu0);
         state.SetIterationTime(t2 - t1);
+        t0 = bench::Now();
+        DecodeOnly(one.path);
+        t1 = bench::Now();
+        DecodeOnly(c.path);
+        t2 = bench::Now();
+        decoder.push_back((t2 - t1) - (t1 - t0));
         for (const char* threads : {"1", "0"}) {
             double s0 = 0, s1 = 0;
             t0 = bench::Now();
@@ -191,6 +215,8 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
     state.counters["ffmpeg_1_cpu_ms_per_picture"] = bench::Median(singleCpu) / n * 1e3;
     state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
     state.counters["vs_ffmpeg_shipped"] = m / o;
+    state.counters["decoder_alone_fps"] = n / bench::Median(decoder);
+    state.counters["vs_decoder_alone"] = bench::Median(decoder) / o;
     bench::ReportRatio(state, kind + ", clip layer speed / ffmpeg with one thread (wall, start-up subtracted, medians)",
                        s / o, 0.9, true);
 }
