@@ -40,6 +40,7 @@ public:
     // The effect's current index into its effect-time tables.
     float CurrentIndex() const { return fCurrentIndex; }
 
+    std::string mName; // from the library file
     // Settings read from the library file.
     int mType = 0;              // 0 point, 1 area, 2 line, 3 ellipse
     bool bEmitAtPoints = false;

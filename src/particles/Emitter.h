@@ -41,6 +41,7 @@ public:
 
     // Settings read from the library file (handle, blend mode, relative and
     // frame live in the entity fields).
+    std::string mName; // from the library file
     bool bRandomColor = false;
     int mLayer = 0;
     bool bSingleParticle = false;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace Pfx {
 
@@ -58,24 +57,22 @@ public:
         outY = fMatrix[1] * x + fMatrix[3] * y;
     }
 
+    // The fields are laid out without holes (pool particles are many: their
+    // size is memory traffic on every update).
     float fX = 0, fY = 0, fOldX = 0, fOldY = 0;               // local position
     float fWorldX = 0, fWorldY = 0, fOldWorldX = 0, fOldWorldY = 0;
     float fZoom = 1.0f, fOldZoom = 1.0f;
-    bool bRelative = true;
     float fMatrix[4] = {1.0f, 0.0f, -0.0f, 1.0f};               // cos a, sin a, -sin a, cos a
-    uint8_t mRed = 255, mGreen = 255, mBlue = 255;
     float fBaseWidth = 0, fBaseHeight = 0;
     float fWeight = 0, fGravity = 0, fBaseWeight = 0;
     float fScaleX = 1.0f, fScaleY = 1.0f, fOldScaleX = 1.0f, fOldScaleY = 1.0f;
     float fSpeed = 0, fBaseSpeed = 0;
     float fDirection = 0;                                       // degrees, 0 up, 90 right
-    bool bOnLine = false;
     float fRotation = 0, fOldRotation = 0;
     float fWorldRotation = 0, fOldWorldRotation = 0;
     AnimImage* mSprite = nullptr;
     float fFrameRate = 0;
     float fFrame = 0, fOldFrame = 0;
-    bool bAnimating = false, bAnimateOnce = false;
     int mHandleX = 0, mHandleY = 0;
     float fBirthTime = 0, fAge = 0;                             // ms on the manager's clock
     float fAlphaRepeatAge = 0, fColorRepeatAge = 0;
@@ -86,6 +83,11 @@ public:
     float fAlpha = 1.0f;
     TurnCache mRotationTurn;  // of fRotation, for the matrix
     TurnCache mDirectionTurn; // of fDirection, for the motion
+    uint8_t mRed = 255, mGreen = 255, mBlue = 255;
+    bool bRelative = true;
+    bool bOnLine = false;
+    bool bAnimating = false, bAnimateOnce = false;
+    bool bOwnsChildren = true;
 
 protected:
     // Copies every field; a copy must call ResetLinks before use.
@@ -111,10 +113,6 @@ private:
 
     // What a particle's update and drawing never read comes last, together,
     // so that those cache lines stay out of a pool's traffic.
-public:
-    std::string mName;
-    bool bOwnsChildren = true;
-
 protected:
     Entity* mRoot = nullptr;
 
