@@ -1,5 +1,5 @@
-// Particle engine speed: updates per particle with drawing that does nothing
-// (goal: at most 100 ns per particle; managers of 1000 particles, scaling
+// Particle engine speed: updates per particle, alone and with drawing that
+// does nothing (goal: at most 100 ns per particle; managers of 1000 particles, scaling
 // 1k, 10k, 50k and 100k particles), updates plus drawing into a 1366 x 768
 // software or accelerated renderer (--renderer=software|accelerated|both),
 // and loading a library of 200 emitters.
@@ -99,7 +99,9 @@ std::vector<std::unique_ptr<Manager>> SaturatedManagers(Pfx::EffectsLibrary& lib
     return managers;
 }
 
-void UpdateWithNullDraw(benchmark::State& state)
+// Update alone, or (draw = true) update and the drawing pass with a draw
+// that does nothing; the goal is checked on the median of rounds.
+void TimeUpdates(benchmark::State& state, bool draw)
 {
     Pfx::SetUpdateFrequency(80);
     PlainLibrary library;
@@ -112,7 +114,8 @@ void UpdateWithNullDraw(benchmark::State& state)
         int64_t round = 0;
         for (auto& m : managers) {
             m->Update();
-            m->DrawParticles(1.0f, -1);
+            if (draw)
+                m->DrawParticles(1.0f, -1);
             round += m->PoolSize() - m->FreeCount();
         }
         const double t1 = bench::Now();
@@ -123,9 +126,13 @@ void UpdateWithNullDraw(benchmark::State& state)
     state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
     state.counters["time_per_particle"] =
         benchmark::Counter(static_cast<double>(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    bench::ReportUpperGoal(state, "update and null draw per particle (median of rounds)", bench::Median(perParticle),
-                           100.0, "ns");
+    bench::ReportUpperGoal(state,
+                           std::string(draw ? "update and null draw" : "update") + " per particle (median of rounds)",
+                           bench::Median(perParticle), 100.0, "ns");
 }
+
+void UpdateWithNullDraw(benchmark::State& state) { TimeUpdates(state, true); }
+void UpdateOnly(benchmark::State& state) { TimeUpdates(state, false); }
 
 class ManagerForScreen : public Kite::McfParticleManager {
 public:
@@ -224,13 +231,16 @@ void BM_LoadLibraryOf200Emitters(benchmark::State& state)
 int main(int argc, char** argv)
 {
     const auto kinds = bench::RenderersFromOption(&argc, argv);
-    benchmark::RegisterBenchmark("UpdateWithNullDraw", UpdateWithNullDraw)
-        ->ArgName("managers")
-        ->Arg(1)
-        ->Arg(10)
-        ->Arg(50)
-        ->Arg(100)
-        ->Unit(benchmark::kMillisecond);
+    using Run = void (*)(benchmark::State&);
+    const std::pair<const char*, Run> runs[] = {{"UpdateWithNullDraw", UpdateWithNullDraw}, {"UpdateOnly", UpdateOnly}};
+    for (const auto& [name, run] : runs)
+        benchmark::RegisterBenchmark(name, run)
+            ->ArgName("managers")
+            ->Arg(1)
+            ->Arg(10)
+            ->Arg(50)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
     // Second argument: 1 for spinning sprites, 0 for upright ones; third: 1
     // to rasterise, 0 to stop at the triangle batch.
     for (bench::RendererKind kind : kinds)
