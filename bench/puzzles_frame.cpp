@@ -8,9 +8,10 @@
 // their pieces themselves, like the gear train and the plates, have a high
 // share by nature). A second set measures CGears::UpdateDrive with
 // every loose gear on a rod in one long chain from the driver to the
-// target. The renderer is software unless SDL_RENDER_DRIVER names another
-// (run under xvfb-run with SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl for
-// the accelerated one).
+// target. Frames run on the software and the accelerated renderer
+// (--renderer=software|accelerated|both; the accelerated one under
+// `xvfb-run -a`), and each run checks that pixels were drawn.
+#include "BenchRenderer.h"
 #include "app/Globals.h"
 #include "effects/EventListener.h"
 #include "framework/AppBase.h"
@@ -97,8 +98,13 @@ std::vector<Case> Cases()
             {"Monkeys", Obj("B_1_2", 300, 300)},
             {"tubes", Obj("TUBE", 300, 300)},
             {"MechanismFX", Obj("SKELETON_HAND_FIRE", 300, 300) + Obj("SKELETON_HAND_FIRE_FX", 300, 280)},
-            {"02_corridor_spark", Obj("STATIC_FuseBoxe_Closed", 300, 300, 40, 40, "t=\"0\"")},
-            {"VScroll", Obj("PAGE", 300, 300)}};
+            // These two show nothing of their own (the fuse box is
+            // invisible, the page scrolls away): a backdrop that the
+            // controllers do not know makes the frame draw something (below
+            // the page, where the scroll ends).
+            {"02_corridor_spark",
+             Obj("STATIC_FuseBoxe_Closed", 300, 300, 40, 40, "t=\"0\"") + Obj("BACKDROP", 600, 500)},
+            {"VScroll", Obj("PAGE", 300, 300) + Obj("BACKDROP", 600, 1100)}};
 }
 
 class BenchHost : public Kite::PuzzleHost {
@@ -153,26 +159,10 @@ struct Screen {
         WriteFile("data/pics/freq_hint.gif", "placeholder");
         WriteFile("data/pics/monkeys_hint.tga", tga);
         WriteFile("data/pics/monkeys_hint.gif", "placeholder");
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-        SDL_Init(SDL_INIT_VIDEO);
-        gWindow = SDL_CreateWindow("", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(gRenderer, &info);
-        renderer = info.name ? info.name : "?";
-        app = std::make_unique<Kite::AppBase>();
-        app->mRenderer = gRenderer;
-        dc.SetRenderer(gRenderer);
-        dc.SetWindowSize(1366, 768);
-        gDrawContext = &dc;
         InitLua();
     }
     int index = 0;
     fs::path dir;
-    std::string renderer;
-    std::unique_ptr<Kite::AppBase> app;
-    DrawContext dc;
 };
 
 Screen& TheScreen()
@@ -181,11 +171,41 @@ Screen& TheScreen()
     return screen;
 }
 
+// A window with the renderer of one kind, the application base and the
+// drawing context, for one benchmark run.
+struct View {
+    explicit View(bench::RendererKind kind) : stage(kind)
+    {
+        if (!stage.Ok())
+            return;
+        gWindow = stage.Window();
+        gRenderer = stage.Renderer();
+        app = std::make_unique<Kite::AppBase>();
+        app->mRenderer = gRenderer;
+        dc.SetRenderer(gRenderer);
+        dc.SetWindowSize(1366, 768);
+        gDrawContext = &dc;
+    }
+    ~View()
+    {
+        gDrawContext = nullptr;
+        app.reset();
+        gRenderer = nullptr;
+        gWindow = nullptr;
+    }
+    bench::Stage stage;
+    std::unique_ptr<Kite::AppBase> app;
+    DrawContext dc;
+};
+
 using Clock = std::chrono::steady_clock;
 
-void BM_PuzzleFrame(benchmark::State& state)
+void PuzzleFrame(benchmark::State& state, bench::RendererKind kind)
 {
-    Screen& screen = TheScreen();
+    TheScreen();
+    View view(kind);
+    if (!view.stage.ReadyFor(state))
+        return;
     const std::vector<Case> cases = Cases();
     const Case& c = cases[static_cast<size_t>(state.range(0))];
     Kite::McfFile scene("bench_" + std::to_string(state.range(0)), false);
@@ -197,7 +217,7 @@ void BM_PuzzleFrame(benchmark::State& state)
         state.SkipWithError("no puzzle");
         return;
     }
-    DrawContext& dc = screen.dc;
+    DrawContext& dc = view.dc;
     Clock::duration puzzleTime{}, sceneTime{};
     int frame = 0;
     for (auto _ : state) {
@@ -235,14 +255,27 @@ void BM_PuzzleFrame(benchmark::State& state)
     state.counters["scene_us"] = benchmark::Counter(sceneSeconds * 1e6 / state.iterations());
     state.counters["puzzle_share"] = puzzleSeconds / (puzzleSeconds + sceneSeconds);
     state.counters["frame_vs_goal"] = (puzzleSeconds + sceneSeconds) / state.iterations() / 2e-3;
-    state.SetLabel(std::string(c.puzzle) + " on " + screen.renderer + " (goal: frame_vs_goal < 1)");
-}
+    state.SetLabel(std::string(c.puzzle) + " on " + view.stage.DriverName() + " (goal: frame_vs_goal < 1)");
 
-BENCHMARK(BM_PuzzleFrame)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+    // One more frame, checked for drawn pixels.
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    puzzle->DrawUnderPanel(&dc);
+    scene.Draw(&dc, 0);
+    puzzle->Draw(&dc);
+    scene.Draw(&dc, 1);
+    puzzle->DrawOverlay(&dc);
+    dc.Flush();
+    view.stage.CheckDrawn(state);
+    puzzle.reset(); // before the view's application base goes
+}
 
 void BM_GearsUpdateDrive(benchmark::State& state)
 {
     TheScreen();
+    View view(bench::RendererKind::Software);
+    if (!view.stage.ReadyFor(state))
+        return;
     // Rods in one line: each loose gear meshes with the next, the driver
     // starts the chain and the target ends it.
     std::string xml = "<resource>";
@@ -279,8 +312,17 @@ void BM_GearsUpdateDrive(benchmark::State& state)
     state.SetLabel("9 gears, 7 on rods in one chain");
 }
 
-BENCHMARK(BM_GearsUpdateDrive)->Unit(benchmark::kNanosecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (bench::RendererKind kind : bench::RenderersFromOption(&argc, argv))
+        benchmark::RegisterBenchmark((std::string("PuzzleFrame/") + bench::KindName(kind)).c_str(), PuzzleFrame, kind)
+            ->DenseRange(0, 12)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("GearsUpdateDrive", BM_GearsUpdateDrive)->Unit(benchmark::kNanosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
