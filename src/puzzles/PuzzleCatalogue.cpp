@@ -16,6 +16,18 @@
 #include "puzzles/controllers/SparkEffect.h"
 #include "puzzles/controllers/Tubes.h"
 #include "puzzles/controllers/VScroll.h"
+#include "puzzles/exchange/ArcSwap.h"
+#include "puzzles/exchange/BookSwap.h"
+#include "puzzles/exchange/ColorSpiders.h"
+#include "puzzles/exchange/ColorSwap.h"
+#include "puzzles/exchange/FlowersPuzzle.h"
+#include "puzzles/exchange/PairPuzzles.h"
+#include "puzzles/exchange/Piano.h"
+#include "puzzles/exchange/StoneSwap.h"
+#include "puzzles/exchange/Telescope.h"
+#include "puzzles/exchange/Tiles.h"
+#include "puzzles/exchange/TokenSwap.h"
+#include "puzzles/exchange/TokenSwap1.h"
 #include "puzzles/kit/PuzzleLog.h"
 
 #include <array>
@@ -46,7 +58,7 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"sokoban", "CSokoban", 1005, 0, nullptr},
     {"maze", "CMaze", 1006, 0, nullptr},
     {"gears", "CGears", 1007, 0, Make<CGears>},
-    {"flowers", "CFlowersPuzzle", 1008, 0, nullptr},
+    {"flowers", "CFlowersPuzzle", 1008, 0, Make<CFlowersPuzzle>},
     {"barndoor", "CBarnDoor", 1010, 0, nullptr},
     {"ring", "CRingPuzzle", 1011, 0, nullptr},
     {"suitcase", "CSuitcasePuzzle", 1001, 0, nullptr},
@@ -59,24 +71,24 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"fuses", "CFuses", 1001, 0, nullptr},
     {"02_corridor_spark", "CSparkEffect", 1001, 0, Make<CSparkEffect>},
     {"picklock", "CPicklock", 1001, 0, nullptr},
-    {"elock", "CELock", 1001, 0, nullptr},
+    {"elock", "CELock", 1001, 0, Make<CELock>},
     {"scales", "CScales", 1001, 0, Make<CScales>},
-    {"colorswap", "CColorSwap", 1001, 0, nullptr},
-    {"colorspiders", "CColorSpiders", 1001, 0, nullptr},
-    {"tiles", "CTiles", 1001, 0, nullptr},
+    {"colorswap", "CColorSwap", 1001, 0, Make<CColorSwap>},
+    {"colorspiders", "CColorSpiders", 1001, 0, Make<CColorSpiders>},
+    {"tiles", "CTiles", 1001, 0, Make<CTiles>},
     {"diskjigsaw", "CDiskJigsaw", 1001, 0, nullptr},
     {"diskjigsaw1", "CDiskJigsaw1", 1001, 0, nullptr},
     {"radio", "CRadio", 1001, 0, nullptr},
-    {"telescope", "CTelescope", 1001, 0, nullptr},
+    {"telescope", "CTelescope", 1001, 0, Make<CTelescope>},
     {"spider", "CSpider", 1001, 0, nullptr},
-    {"piano", "CPiano", 1001, 0, nullptr},
+    {"piano", "CPiano", 1001, 0, Make<CPiano>},
     {"computer", "CComputer", 1001, 0, nullptr},
     {"bricks", "CBricks", 1010, 0, nullptr},
     {"bricks1", "CBricks1", 1010, 0, nullptr},
     {"chain", "CChain", 1010, 0, nullptr},
     {"MechanismFX", "CMechanismFX", 1001, 0, Make<CMechanismFX>},
     {"PictureTurn", "CPictureTurn", 1001, 0, nullptr},
-    {"BookSwap", "CBookSwap", 1001, 0, nullptr},
+    {"BookSwap", "CBookSwap", 1001, 0, Make<CBookSwap>},
     {"Virus", "CVirus", 1001, 0, nullptr},
     {"VScroll", "CVScroll", 1001, 0, Make<CVScroll>},
     {"ChainMove", "CChainMove", 1001, 0, nullptr},
@@ -87,18 +99,18 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"Net", "CNet", 1001, 0, Make<CNet>},
     {"Pressure", "CPressure", 1001, 0, nullptr},
     {"Plates", "CPlates", 1001, 0, Make<CPlates>},
-    {"StoneSwap", "CStoneSwap", 1001, 0, nullptr},
+    {"StoneSwap", "CStoneSwap", 1001, 0, Make<CStoneSwap>},
     {"Monkeys", "CMonkeys", 1001, 0, Make<CMonkeys>},
     {"Trash", "CTrashPuzzle", 1201, 0, nullptr},
     {"Trash1", "CTrash1Puzzle", 1201, 0, nullptr},
     {"Fishopen", "CFishOpen", 1201, 0, nullptr},
     {"Goo", "CGooPuzzle", 1201, 0, Make<CGooPuzzle>},
-    {"StonesPair", "CStonesPair", 1001, 0, nullptr},
-    {"HooksPair", "CHooksPair", 1001, 0, nullptr},
-    {"ArcSwap", "CArcSwap", 1001, 0, nullptr},
-    {"TokenSwap", "CTokenSwap", 1001, 0, nullptr},
-    {"TokenSwap1", "CTokenSwap1", 1001, 0, nullptr},
-    {"TokenSwap2", "CTokenSwap2", 1001, 0, nullptr},
+    {"StonesPair", "CStonesPair", 1001, 0, Make<CStonesPair>},
+    {"HooksPair", "CHooksPair", 1001, 0, Make<CHooksPair>},
+    {"ArcSwap", "CArcSwap", 1001, 0, Make<CArcSwap>},
+    {"TokenSwap", "CTokenSwap", 1001, 0, Make<CTokenSwap>},
+    {"TokenSwap1", "CTokenSwap1", 1001, 0, Make<CTokenSwap1>},
+    {"TokenSwap2", "CTokenSwap2", 1001, 0, Make<CTokenSwap2>},
     {"Weights", "CWeightsPuzzle", 1201, 0, Make<CWeightsPuzzle>},
     {"TokenBox", "CTokenBox", 1001, 0, nullptr},
     {"Wheel", "CWheel", 1000, 0, nullptr},
