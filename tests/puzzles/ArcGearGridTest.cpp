@@ -1,3 +1,4 @@
+#include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
 #include "puzzles/exchange/ArcSwap.h"
@@ -15,29 +16,14 @@
 
 namespace {
 
+using namespace ExchangeScenes;
+
 std::string Piece(int p, int r) { return "PIECE_" + std::to_string(p) + "_" + std::to_string(r); }
 
 class ArcSwapTest : public ExchangeTest {
 protected:
     static constexpr float kCx = 320, kCy = 240;
 
-    // Two rings of eight discs round (320, 240), then two objects that are
-    // not pieces.
-    static PuzzleScene Rings(const std::string& name = "arcs")
-    {
-        PuzzleScene written(name);
-        for (int r = 1; r <= 2; ++r)
-            for (int p = 1; p <= 8; ++p) {
-                const double a = (p - 1) * 3.14159265 / 4;
-                const double radius = r == 1 ? 90 : 180;
-                written.Disc(Piece(p, r), static_cast<float>(std::round(kCx + radius * std::sin(a))),
-                             static_cast<float>(std::round(kCy - radius * std::cos(a))), 40,
-                             0xFF000000u | static_cast<uint32_t>(p * 30) << 8 | static_cast<uint32_t>(r * 100));
-            }
-        written.Add("PIN", 320, 240, 20, 20);
-        written.Add("frame", 600, 450, 20, 20);
-        return written;
-    }
     McfObject* Arc(int p, int r) const { return Object(Piece(p, r)); }
     static int Shown(int p, float angle)
     {
@@ -68,7 +54,7 @@ protected:
 
 TEST_F(ArcSwapTest, TheStartTurnsEveryPieceAwayFromItsPart)
 {
-    Start(Rings(), "ArcSwap");
+    Start(Rings("arcs"), "ArcSwap");
     // Replayed on the parts shown: an exchange swaps the parts of two
     // pieces of one ring; the scene's list holds 18 objects.
     std::map<int, int> part; // list position -> part shown
@@ -113,7 +99,7 @@ TEST_F(ArcSwapTest, TheStartTurnsEveryPieceAwayFromItsPart)
 
 TEST_F(ArcSwapTest, ExchangingTwiceGivesBackTheAnglesAndOtherRingsOnlyEndTheSelection)
 {
-    Start(Rings(), "ArcSwap");
+    Start(Rings("arcs"), "ArcSwap");
     auto* arcs = As<Kite::CArcSwap>();
     const float a = Arc(2, 1)->fAngle, b = Arc(5, 1)->fAngle;
     arcs->Exchange(Arc(2, 1)->mIndex, Arc(5, 1)->mIndex, false);
@@ -139,7 +125,7 @@ TEST_F(ArcSwapTest, ExchangingTwiceGivesBackTheAnglesAndOtherRingsOnlyEndTheSele
 
 TEST_F(ArcSwapTest, APlacedPieceIsHiddenAndLockedAtOnce)
 {
-    Start(Rings(), "ArcSwap");
+    Start(Rings("arcs"), "ArcSwap");
     McfObject* piece = Arc(4, 2);
     McfObject* holder = nullptr;
     for (int q = 1; q <= 8; ++q)
@@ -174,7 +160,7 @@ TEST_F(ArcSwapTest, ThePlayerPlacesEveryPieceFromSeveralStarts)
 
 TEST_F(ArcSwapTest, SkipChangesNothingAndTheSelectionPulses)
 {
-    Start(Rings(), "ArcSwap");
+    Start(Rings("arcs"), "ArcSwap");
     host.strings["ARCSWAP_INSTRUCTIONS"] = "Arcs";
     EXPECT_EQ(puzzle->GetInstructions(), "Arcs");
     McfObject* piece = Arc(1, 1);
@@ -195,16 +181,6 @@ class StoneSwapTest : public ExchangeTest {
 protected:
     static constexpr float kGearX = 321, kGearY = 238;
 
-    static PuzzleScene Gear(const std::string& name = "stones")
-    {
-        PuzzleScene written(name);
-        written.Disc("GEAR", kGearX, kGearY, 120, 0xFF606060);
-        written.Disc("PIN", kGearX, kGearY, 16, 0xFF202020);
-        written.Disc("ORANGE", 100, 100, 40, 0xFFFF8000);
-        written.Disc("GREEN", 100, 100, 40, 0xFF00FF00);
-        written.Disc("BLUE", 100, 100, 40, 0xFF0000FF);
-        return written;
-    }
     McfObject* Stone(int i) const
     {
         static const std::array<const char*, 3> names{"orange", "green", "blue"};
@@ -304,7 +280,7 @@ protected:
 
 TEST_F(StoneSwapTest, TheStonesStartInTheirSlotsWhateverTheSceneSays)
 {
-    Start(Gear(), "StoneSwap");
+    Start(Gear("stones"), "StoneSwap");
     EXPECT_EQ(Stone(0)->fX, 481);
     EXPECT_EQ(Stone(0)->fY, 238);
     EXPECT_EQ(Stone(0)->fAngle, -180);
@@ -323,7 +299,7 @@ TEST_F(StoneSwapTest, TheStonesStartInTheirSlotsWhateverTheSceneSays)
 
 TEST_F(StoneSwapTest, StonesAreTakenOnlyFromTheSlotTheGearPointsAt)
 {
-    Start(Gear(), "StoneSwap");
+    Start(Gear("stones"), "StoneSwap");
     Click(Stone(1)->fX, Stone(1)->fY); // GREEN in slot 2, the gear at 0
     EXPECT_TRUE(host.sounds.empty());
     EXPECT_FALSE(Stones()->Moving());
@@ -359,7 +335,7 @@ TEST_F(StoneSwapTest, StonesAreTakenOnlyFromTheSlotTheGearPointsAt)
 
 TEST_F(StoneSwapTest, AStoneOnTheGearCannotBePutIntoAFullSlot)
 {
-    Start(Gear(), "StoneSwap");
+    Start(Gear("stones"), "StoneSwap");
     Click(Stone(2)->fX, Stone(2)->fY); // BLUE up from slot 0
     RunSeconds(2);
     for (int turn = 0; turn < 2; ++turn) {
@@ -381,7 +357,7 @@ TEST_F(StoneSwapTest, AStoneOnTheGearCannotBePutIntoAFullSlot)
 
 TEST_F(StoneSwapTest, ThePlayerSearchesTheGearStepsToTheGoal)
 {
-    Start(Gear(), "StoneSwap");
+    Start(Gear("stones"), "StoneSwap");
     host.strings["STONE_SWAP_INSTRUCTIONS"] = "Stones";
     EXPECT_EQ(puzzle->GetInstructions(), "Stones");
     const std::vector<int> moves = Plan(Look());
@@ -397,7 +373,7 @@ TEST_F(StoneSwapTest, ThePlayerSearchesTheGearStepsToTheGoal)
 
 TEST_F(StoneSwapTest, AnInvisibleGearWaitsAndASkipLeavesTheStones)
 {
-    Start(Gear(), "StoneSwap");
+    Start(Gear("stones"), "StoneSwap");
     Object("gear")->bInvisible = true;
     EXPECT_FALSE(puzzle->CanSkip());
     EXPECT_EQ(puzzle->GetInstructions(), "");
@@ -415,14 +391,6 @@ class TokenGridTest : public ExchangeTest {
 protected:
     static constexpr std::array<uint32_t, 5> kKinds{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF};
 
-    static PuzzleScene Grid(const std::string& name = "grid")
-    {
-        PuzzleScene written(name);
-        for (int k = 0; k < 5; ++k)
-            written.Disc("Item_" + std::to_string(k + 1), 900, 100.0f + 60 * k, 50, 0xFF000000u | kKinds[static_cast<size_t>(k)]);
-        written.Add("SELECTION", 900, 450, 8, 8, 0xFFFFFFFF);
-        return written;
-    }
     Kite::CTokenSwap1* Tokens() const { return As<Kite::CTokenSwap1>(); }
     static float CellX(int c) { return 175.0f + 71 * c; }
     static float CellY(int r) { return 100.0f + 71 * r; }
@@ -467,7 +435,7 @@ protected:
 
 TEST_F(TokenGridTest, KindsStartFromTwentyDrawnExchanges)
 {
-    Start(Grid(), "TokenSwap1");
+    Start(Grid("grid"), "TokenSwap1");
     std::array<int, 25> kinds{};
     for (int n = 0; n < 25; ++n)
         kinds[static_cast<size_t>(n)] = n % 5;
@@ -495,7 +463,7 @@ TEST_F(TokenGridTest, KindsStartFromTwentyDrawnExchanges)
 
 TEST_F(TokenGridTest, AClickBeforeTheFirstDrawFindsItsToken)
 {
-    Start(Grid(), "TokenSwap1");
+    Start(Grid("grid"), "TokenSwap1");
     puzzle->MouseDown(ScreenX(CellX(2)), ScreenY(CellY(3)), 1);
     EXPECT_EQ(Tokens()->SelectedColumn(), 2);
     EXPECT_EQ(Tokens()->SelectedRow(), 3);
@@ -507,7 +475,7 @@ TEST_F(TokenGridTest, AClickBeforeTheFirstDrawFindsItsToken)
 
 TEST_F(TokenGridTest, TwoTokensSlideAFifthAtATimeAndClicksWaitForRest)
 {
-    Start(Grid(), "TokenSwap1");
+    Start(Grid("grid"), "TokenSwap1");
     Frame();
     Click(CellX(0), CellY(0));
     Click(CellX(4), CellY(4));
@@ -550,7 +518,7 @@ TEST_F(TokenGridTest, ALatinSquareIsFoundFromSeveralStartsAndTestedOnceAtRest)
 
 TEST_F(TokenGridTest, ASquareAlreadyAtRestIsNotTestedAgainAndSkipOnlySolves)
 {
-    Start(Grid(), "TokenSwap1");
+    Start(Grid("grid"), "TokenSwap1");
     Run(10);
     EXPECT_EQ(host.Fired("SOLVED"), 0);
     ASSERT_TRUE(HintButton());

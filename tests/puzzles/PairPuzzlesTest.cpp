@@ -1,3 +1,4 @@
+#include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
 #include "puzzles/exchange/PairPuzzles.h"
@@ -9,40 +10,16 @@
 
 namespace {
 
+using namespace ExchangeScenes;
+
+// A member's name as the scene stores it ("Fish_3-1" is "fish_3_1").
 std::string Member(const char* prefix, int n, int which)
 {
-    return std::string(prefix) + std::to_string(n) + "-" + std::to_string(which);
+    return std::string(prefix) + std::to_string(n) + "_" + std::to_string(which);
 }
 
 class PairsTest : public ExchangeTest {
 protected:
-    // Fish on hooks: pair n in column n, the two members one above the
-    // other (second first, so the list is not in pair order), each with
-    // its shadow.
-    static PuzzleScene Hooks(const std::string& name = "hooks", int skip = 0)
-    {
-        PuzzleScene written(name);
-        for (int n = 1; n <= 9; ++n)
-            for (int which : {2, 1}) {
-                if (n == skip && which == 2)
-                    continue;
-                const float x = 40.0f + 60 * n, y = which == 1 ? 120.0f : 320.0f;
-                written.Add(Member("Fish_", n, which) + "_shadow", x + 5, y + 5, 30, 30, 0xFF101010);
-                written.Add(Member("Fish_", n, which), x, y, 30, 30, 0xFF000000u | static_cast<uint32_t>(n * 25) << 8);
-            }
-        written.Add("Frame", 600, 450, 20, 20);
-        return written;
-    }
-    static PuzzleScene Stones(const std::string& name = "stonepairs")
-    {
-        PuzzleScene written(name);
-        for (int n = 1; n <= 17; ++n)
-            for (int which : {1, 2})
-                written.Add(Member("Stone_", n, which), 30.0f + 34 * n, which == 1 ? 150.0f : 350.0f, 24, 24,
-                            0xFF000000u | static_cast<uint32_t>(n * 14) << 16);
-        written.Add("NORASP", 600, 450, 20, 20);
-        return written;
-    }
     McfObject* Fish(int n, int which) const { return Object(Member("fish_", n, which)); }
     McfObject* Stone(int n, int which) const { return Object(Member("stone_", n, which)); }
     void ClickOn(const McfObject* o) { Click(o->fX, o->fY); }
@@ -50,7 +27,7 @@ protected:
 
 TEST_F(PairsTest, AMatchedPairHidesBothMembersAndTheirShadowsInEitherOrder)
 {
-    Start(Hooks(), "HooksPair");
+    Start(Hooks("hooks"), "HooksPair");
     ClickOn(Fish(3, 1));
     EXPECT_EQ(As<Kite::CHooksPair>()->Selected(), Fish(3, 1)->mIndex);
     ClickOn(Fish(3, 2));
@@ -69,7 +46,7 @@ TEST_F(PairsTest, AMatchedPairHidesBothMembersAndTheirShadowsInEitherOrder)
 
 TEST_F(PairsTest, AWrongPartnerBecomesTheSelectionAndASecondClickKeepsIt)
 {
-    Start(Hooks(), "HooksPair");
+    Start(Hooks("hooks"), "HooksPair");
     ClickOn(Fish(3, 1));
     ClickOn(Fish(4, 2));
     EXPECT_EQ(host.Played("wood_click"), 2);
@@ -85,7 +62,7 @@ TEST_F(PairsTest, AWrongPartnerBecomesTheSelectionAndASecondClickKeepsIt)
 
 TEST_F(PairsTest, AllNineFishPairsSolveOnceAndLaterClicksAreIgnored)
 {
-    Start(Hooks(), "HooksPair");
+    Start(Hooks("hooks"), "HooksPair");
     host.strings["FISHPAIR_INSTRUCTIONS"] = "Fish";
     EXPECT_EQ(puzzle->GetInstructions(), "Fish");
     // The player matches what looks alike: the same colour.
@@ -104,7 +81,7 @@ TEST_F(PairsTest, AllNineFishPairsSolveOnceAndLaterClicksAreIgnored)
 
 TEST_F(PairsTest, SkippingHidesEveryFishAndShadow)
 {
-    Start(Hooks(), "HooksPair");
+    Start(Hooks("hooks"), "HooksPair");
     ClickOn(Fish(1, 1));
     ASSERT_TRUE(HintButton());
     EXPECT_EQ(host.fired, (std::vector<std::string>{"SOLVED", "SKIP"}));
@@ -122,7 +99,7 @@ TEST_F(PairsTest, APairLackingAMemberCountsAsHidden)
 {
     LogCapture log;
     Start(Hooks("hooks_lacking", 5), "HooksPair");
-    EXPECT_EQ(log.Count({"hooks_lacking", "fish_5_2"}), 1);
+    EXPECT_EQ(log.Count({"hooks_lacking", "Fish_5-2"}), 1);
     for (int n = 1; n <= 9; ++n)
         if (n != 5) {
             ClickOn(Fish(n, 1));
@@ -133,7 +110,7 @@ TEST_F(PairsTest, APairLackingAMemberCountsAsHidden)
 
 TEST_F(PairsTest, StonePairsPlayWhileTheRaspIsHiddenButCannotBeSkippedThen)
 {
-    Start(Stones(), "StonesPair");
+    Start(Stones("stonepairs"), "StonesPair");
     host.strings["STONESPAIR_INSTRUCTIONS"] = "Stones";
     EXPECT_TRUE(puzzle->CanSkip());
     EXPECT_EQ(puzzle->GetInstructions(), "Stones");
@@ -151,7 +128,7 @@ TEST_F(PairsTest, StonePairsPlayWhileTheRaspIsHiddenButCannotBeSkippedThen)
 
 TEST_F(PairsTest, SkippedStonesAreAllHiddenAndTheSelectionPulseEnds)
 {
-    Start(Stones(), "StonesPair");
+    Start(Stones("stonepairs"), "StonesPair");
     ClickOn(Stone(2, 1));
     Frame(20);
     EXPECT_EQ(Stone(2, 1)->fAlpha, 255); // the pulse puts the alpha back

@@ -1,3 +1,4 @@
+#include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
 #include "puzzles/exchange/FlowersPuzzle.h"
@@ -14,19 +15,12 @@
 
 namespace {
 
+using namespace ExchangeScenes;
+
 std::string N(int n) { return std::to_string(n); }
 
 class FlowersTest : public ExchangeTest {
 protected:
-    static uint32_t FlowerColour(int d) { return 0xFF000000u | static_cast<uint32_t>(20 + 23 * d) << 16 | 0x40; }
-    static PuzzleScene Pots(const std::string& name = "flowers")
-    {
-        PuzzleScene written(name);
-        for (int d = 0; d < 10; ++d)
-            written.Disc("FLOWER_" + N(d + 1), 900, 40.0f + 40 * d, 16, FlowerColour(d));
-        written.Add("POT", 900, 500, 30, 24, 0xFF804020);
-        return written;
-    }
     Kite::CFlowersPuzzle* Flowers() const { return As<Kite::CFlowersPuzzle>(); }
     void ClickPot(int i) { Click(static_cast<float>(Kite::CFlowersPuzzle::PotX(i)), static_cast<float>(Kite::CFlowersPuzzle::PotY(i))); }
 
@@ -48,7 +42,7 @@ protected:
 
 TEST_F(FlowersTest, TheFirstStageIsDrawnAsListed)
 {
-    Start(Pots(), "flowers");
+    Start(Pots("flowers"), "flowers");
     GameRandom random(101);
     std::vector<Kite::CFlowersPuzzle::Pot> expected;
     for (int i = 0; i < 20; ++i) {
@@ -100,7 +94,7 @@ TEST_F(FlowersTest, DigitsMatchAsAMultisetAndTheTitleIsNoFormat)
 
 TEST_F(FlowersTest, PotsAreHitAtTheirDrawnPlacesAndMissesDoNothing)
 {
-    Start(Pots(), "flowers");
+    Start(Pots("flowers"), "flowers");
     RunSeconds(1);
     // The hundreds flower of pot 0 is drawn 30 below its centre (angle 0),
     // at the scene's offset.
@@ -150,7 +144,7 @@ TEST_F(FlowersTest, ThreeStagesOfPairsThenSolvedAtEveryUpdate)
 
 TEST_F(FlowersTest, TheBaseGrowsWithTheStage)
 {
-    Start(Pots(), "flowers");
+    Start(Pots("flowers"), "flowers");
     auto maxDigit = [&] {
         int m = 0;
         for (const auto& pot : Flowers()->Pots())
@@ -186,14 +180,6 @@ TEST_F(FlowersTest, ATitleWithOtherFormatsIsLoggedAndDrawnAsWritten)
 
 class PianoTest : public ExchangeTest {
 protected:
-    static PuzzleScene Keys(const std::string& name = "piano")
-    {
-        PuzzleScene written(name);
-        for (int k = 1; k <= 8; ++k)
-            written.Add(N(k), 100.0f + 55 * k, 300, 50, 160, 0xFFF0F0F0);
-        written.Add("Wind_Rose", 320, 80, 40, 40);
-        return written;
-    }
     Kite::CPiano* Piano() const { return As<Kite::CPiano>(); }
     McfObject* Key(int k) const { return Object(N(k)); }
     void Press(int key) { Click(Key(key)->fX, Key(key)->fY); }
@@ -224,7 +210,7 @@ TEST_F(PianoTest, TheMelodyStartsWithFiveNotesAtThreeQuartersANoteASecond)
     EXPECT_EQ(Kite::CPiano::KeyOfNote(0), 5); // 'e'
     EXPECT_EQ(Kite::CPiano::KeyOfNote(5), 1); // 'a'
     EXPECT_EQ(Kite::CPiano::KeyOfNote(11), 4);
-    Start(Keys(), "piano");
+    Start(Keys("piano"), "piano");
     Run(66); // 0.015 of a note per frame: the first whole note at frame 67
     EXPECT_TRUE(host.sounds.empty());
     Frame();
@@ -241,7 +227,7 @@ TEST_F(PianoTest, TheMelodyStartsWithFiveNotesAtThreeQuartersANoteASecond)
 
 TEST_F(PianoTest, NothingHappensWhileTheWindRoseIsHiddenAndKeysWaitForTheDemo)
 {
-    Start(Keys(), "piano");
+    Start(Keys("piano"), "piano");
     Object("wind_rose")->bHidden = true;
     host.strings["PIANO_PUZZLE"] = "Piano";
     EXPECT_FALSE(puzzle->CanSkip());
@@ -257,7 +243,7 @@ TEST_F(PianoTest, NothingHappensWhileTheWindRoseIsHiddenAndKeysWaitForTheDemo)
 
 TEST_F(PianoTest, AWrongKeyWaitsTwoSecondsThenRestartsAtFiveNotes)
 {
-    Start(Keys(), "piano");
+    Start(Keys("piano"), "piano");
     RepeatTheDemo(); // five notes: the demo of six begins
     EXPECT_EQ(Piano()->Length(), 5);
     while (Piano()->DemoPlaying())
@@ -282,7 +268,7 @@ TEST_F(PianoTest, AWrongKeyWaitsTwoSecondsThenRestartsAtFiveNotes)
 
 TEST_F(PianoTest, RepeatingEveryDemoEndsWithTheWholeMelodyAndSolves)
 {
-    Start(Keys(), "piano");
+    Start(Keys("piano"), "piano");
     for (int length = 4; length <= 7; ++length) {
         EXPECT_EQ(Piano()->Length(), length);
         RepeatTheDemo();
@@ -305,7 +291,7 @@ TEST_F(PianoTest, RepeatingEveryDemoEndsWithTheWholeMelodyAndSolves)
 
 TEST_F(PianoTest, SkippingStartsTheFinalPlayWhichFiresSolved)
 {
-    Start(Keys(), "piano");
+    Start(Keys("piano"), "piano");
     RunSeconds(2);
     Heard();
     ASSERT_TRUE(HintButton());

@@ -1,3 +1,4 @@
+#include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
 #include "puzzles/exchange/BookSwap.h"
@@ -14,42 +15,14 @@
 
 namespace {
 
+using namespace ExchangeScenes;
+
 using Kite::PuzzleKit::IsAtHome;
 
 std::string N(int n) { return std::to_string(n); }
 
 class SwapTest : public ExchangeTest {
 protected:
-    // Books on a shelf, 90 apart.
-    static PuzzleScene Books(const std::string& name = "books")
-    {
-        PuzzleScene written(name);
-        for (int n = 1; n <= 5; ++n)
-            written.Add(N(n), 100.0f + 90 * n, 240, 60, 120, 0xFF000000u | static_cast<uint32_t>(n * 40) << 8);
-        return written;
-    }
-    // Bars of a lock, one above the other, and the door over them.
-    static PuzzleScene Bars(const std::string& name = "elock")
-    {
-        PuzzleScene written(name);
-        for (int n = 1; n <= 6; ++n)
-            written.Add(N(n), 320, 40.0f + 60 * n, 200, 40, 0xFF000000u | static_cast<uint32_t>(n * 40));
-        written.Add("DOOR_CLOSED", 600, 50, 40, 40);
-        return written;
-    }
-    // Tokens on a ring of radius 150 round (320, 240).
-    static PuzzleScene Ring(int count, const std::string& name)
-    {
-        PuzzleScene written(name);
-        for (int n = 1; n <= count; ++n) {
-            const double a = 2 * 3.14159265 * (n - 1) / count;
-            written.Disc(N(n), static_cast<float>(std::round(320 + 150 * std::sin(a))),
-                         static_cast<float>(std::round(240 - 150 * std::cos(a))), 40,
-                         0xFF000000u | static_cast<uint32_t>(n * 20) << 16);
-        }
-        written.Add("No_Circle", 600, 450, 20, 20);
-        return written;
-    }
 
     McfObject* Piece(int n) const { return Object(N(n)); }
     int Tint(int n) const { return Piece(n)->mGreen; }
@@ -73,7 +46,7 @@ protected:
 
 TEST_F(SwapTest, BooksStartWithTwoExchangesAllGrey)
 {
-    Start(Books(), "BookSwap");
+    Start(Books("books"), "BookSwap");
     const std::array<float, 6> expected{0, 550, 460, 370, 280, 190};
     for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(Piece(n)->fX, expected[static_cast<size_t>(n)]) << n;
@@ -84,7 +57,7 @@ TEST_F(SwapTest, BooksStartWithTwoExchangesAllGrey)
 
 TEST_F(SwapTest, TheSelectedBookIsBrightAndASecondClickOnItExchangesNothing)
 {
-    Start(Books(), "BookSwap");
+    Start(Books("books"), "BookSwap");
     Click(460, 240); // book 2
     EXPECT_EQ(Piece(2)->mRed, 255);
     for (int n : {1, 3, 4, 5})
@@ -99,7 +72,7 @@ TEST_F(SwapTest, TheSelectedBookIsBrightAndASecondClickOnItExchangesNothing)
 
 TEST_F(SwapTest, BooksAreSortedInTwoExchangesAndSolvedOnce)
 {
-    Start(Books(), "BookSwap");
+    Start(Books("books"), "BookSwap");
     host.strings["CE_BOOK_SWAP_INSTRUCTIONS"] = "Sort the books";
     EXPECT_EQ(puzzle->GetInstructions(), "Sort the books");
     Click(550, 240); // book 1
@@ -117,7 +90,7 @@ TEST_F(SwapTest, BooksAreSortedInTwoExchangesAndSolvedOnce)
 
 TEST_F(SwapTest, SkippingTheBooksPutsThemHome)
 {
-    Start(Books(), "BookSwap");
+    Start(Books("books"), "BookSwap");
     Click(550, 240);
     ASSERT_TRUE(HintButton());
     EXPECT_EQ(host.fired, (std::vector<std::string>{"SOLVED", "SKIP"}));
@@ -128,7 +101,7 @@ TEST_F(SwapTest, SkippingTheBooksPutsThemHome)
 
 TEST_F(SwapTest, BarsStartReversedAndMoveOnlyWhileTheDoorIsOpen)
 {
-    Start(Bars(), "elock");
+    Start(Bars("elock"), "elock");
     for (int n = 1; n <= 6; ++n) {
         EXPECT_EQ(Piece(n)->fY, 40.0f + 60 * (7 - n)) << n;
         EXPECT_EQ(Tint(n), 128) << n;
@@ -151,7 +124,7 @@ TEST_F(SwapTest, BarsStartReversedAndMoveOnlyWhileTheDoorIsOpen)
 
 TEST_F(SwapTest, SkippedBarsStayWhereTheyAre)
 {
-    Start(Bars(), "elock");
+    Start(Bars("elock"), "elock");
     Object("door_closed")->bHidden = true;
     ASSERT_TRUE(HintButton());
     EXPECT_EQ(host.fired, (std::vector<std::string>{"SOLVED", "SKIP"}));
@@ -281,17 +254,6 @@ TEST_F(SwapTest, TokenTenIsAccepted)
 
 class ColorSwapTest : public SwapTest {
 protected:
-    // Eighteen pieces of glass in three rows, the glass over them and a
-    // letter-named frame.
-    static PuzzleScene Glass(const std::string& name = "glass")
-    {
-        PuzzleScene written(name);
-        for (int n = 1; n <= 18; ++n)
-            written.Add(N(n), 100.0f + 80 * ((n - 1) % 6), 100.0f + 100 * ((n - 1) / 6), 50, 50);
-        written.Add("GLASS", 320, 240, 20, 20);
-        written.Add("frame", 600, 450, 30, 30);
-        return written;
-    }
     struct Rgb {
         int r, g, b;
         bool operator==(const Rgb&) const = default;
@@ -310,7 +272,7 @@ protected:
 
 TEST_F(ColorSwapTest, PiecesGetTheListedColoursThenTenDrawnExchanges)
 {
-    Start(Glass(), "colorswap");
+    Start(Glass("glass"), "colorswap");
     std::array<Rgb, 19> expected{};
     for (int n = 1; n <= 18; ++n)
         expected[static_cast<size_t>(n)] = Listed(n);
@@ -333,7 +295,7 @@ TEST_F(ColorSwapTest, TheNeighbourTableIsUsedAsListed)
     EXPECT_STREQ(Kite::CColorSwap::NeighbourList(16), "2,2,14,13");
     EXPECT_STREQ(Kite::CColorSwap::NeighbourList(9), "13,16");
     EXPECT_STREQ(Kite::CColorSwap::NeighbourList(3), "");
-    Start(Glass(), "colorswap");
+    Start(Glass("glass"), "colorswap");
     for (int n = 1; n <= 18; ++n) {
         Piece(n)->mRed = Listed(n).r;
         Piece(n)->mGreen = Listed(n).g;
@@ -382,7 +344,7 @@ TEST_F(ColorSwapTest, ThePlayerRestoresTheListedColours)
 
 TEST_F(ColorSwapTest, OnlyNumberedPiecesTakeClicksAndTheSelectedOnePulses)
 {
-    Start(Glass(), "colorswap");
+    Start(Glass("glass"), "colorswap");
     Click(600, 450); // "frame"
     EXPECT_TRUE(host.sounds.empty());
     Click(Piece(4)->fX, Piece(4)->fY);

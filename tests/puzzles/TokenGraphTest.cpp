@@ -1,3 +1,4 @@
+#include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
 #include "framework/Random.h"
@@ -17,24 +18,12 @@
 
 namespace {
 
+using namespace ExchangeScenes;
+
 std::string N(int n) { return std::to_string(n); }
 
 class SpidersTest : public ExchangeTest {
 protected:
-    static PuzzleScene Wheel(const std::string& name = "spiders")
-    {
-        PuzzleScene written(name);
-        for (int n = 0; n < 8; ++n) {
-            const double a = Kite::CColorSpiders::NodeAngle(n) * 3.14159265 / 180;
-            const float x = static_cast<float>(std::round(320 + 170 * std::cos(a)));
-            const float y = static_cast<float>(std::round(240 + 170 * std::sin(a)));
-            written.Disc("B" + N(n), x, y, 70, 0xFF303030);
-            written.Disc("F" + N(n), x, y, 80, 0xFFFFFF80);
-        }
-        for (int n = 1; n <= 7; ++n)
-            written.Disc("S" + N(n), 0, 0, 40, 0xFF000000u | static_cast<uint32_t>(n * 30) << 16);
-        return written;
-    }
     Kite::CColorSpiders* Spiders() const { return As<Kite::CColorSpiders>(); }
     McfObject* Spider(int n) const { return Object("s" + N(n)); }
     McfObject* Base(int n) const { return Object("b" + N(n)); }
@@ -65,7 +54,7 @@ TEST_F(SpidersTest, TheWheelStartsFromItsFixedMoves)
 
 TEST_F(SpidersTest, ASpiderWalksToTheEmptyNodeInOneSecond)
 {
-    Start(Wheel(), "colorspiders");
+    Start(Wheel("spiders"), "colorspiders");
     Frame();
     ASSERT_EQ(TokenOn(5), 3);
     const float fromX = Base(5)->fX, toX = Base(0)->fX;
@@ -98,7 +87,7 @@ TEST_F(SpidersTest, ASpiderWalksToTheEmptyNodeInOneSecond)
 
 TEST_F(SpidersTest, TheClickListSolvesOnceThenTheSpidersSpinWithFastGlows)
 {
-    Start(Wheel(), "colorspiders");
+    Start(Wheel("spiders"), "colorspiders");
     host.strings["COLOR_SPIDERS"] = "Spiders";
     EXPECT_EQ(puzzle->GetInstructions(), "Spiders");
     Frame();
@@ -130,7 +119,7 @@ TEST_F(SpidersTest, TheClickListSolvesOnceThenTheSpidersSpinWithFastGlows)
 
 TEST_F(SpidersTest, ASkipDuringAMoveStaysSolved)
 {
-    Start(Wheel(), "colorspiders");
+    Start(Wheel("spiders"), "colorspiders");
     Frame();
     Click(Spider(3)->fX, Spider(3)->fY);
     ASSERT_TRUE(HintButton());
@@ -204,14 +193,6 @@ class TilesTest : public ExchangeTest {
 protected:
     static float HomeX(int node) { return 220.0f + 100 * (node % 3); }
     static float HomeY(int node) { return 90.0f + 100 * (node / 3); }
-    static PuzzleScene Picture(const std::string& name = "tiles")
-    {
-        PuzzleScene written(name);
-        for (int k = 0; k < 12; ++k)
-            written.Add(N(k + 1), HomeX(k), HomeY(k), 96, 96, 0xFF000000u | static_cast<uint32_t>(20 * k + 10) << 16 |
-                                                                   static_cast<uint32_t>(200 - 10 * k));
-        return written;
-    }
     // The scene keeps the missing tile hidden until the picture is whole.
     void StartTiles(const std::string& name = "tiles", uint32_t state = 0)
     {
