@@ -55,7 +55,7 @@ std::string ExchangeTest::Fingerprint() const
 {
     std::string out;
     for (const auto& o : scene->mObjects)
-        out += o->mName + ":" + std::to_string(o->fX) + "," + std::to_string(o->fY) + "," + std::to_string(o->fAngle) +
+        out += o->mName + ":" + std::to_string(o->fX) + "," + std::to_string(o->fY) + "," + std::to_string(o->fAngle + 0.0f) +
                "," + std::to_string(o->fUserX) + "," + std::to_string(o->fUserY) + "," + std::to_string(o->mRed) +
                "," + std::to_string(o->mGreen) + "," + std::to_string(o->mBlue) + (o->bHidden ? "h" : "") +
                (o->IsLocked() ? "l" : "") + ";";
