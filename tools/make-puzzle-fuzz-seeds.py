@@ -67,6 +67,28 @@ SCENES = {
     "MechanismFX": [obj("SKELETON_HAND_FIRE", 300, 300), obj("SKELETON_HAND_FIRE_FX", 300, 280)],
     "02_corridor_spark": [obj("STATIC_FuseBoxe_Closed", 300, 300, extra='t="0"')],
     "VScroll": [obj("PAGE", 300, 300)],
+    "BookSwap": [obj(str(n), 100 + 90 * n, 240, 60, 120) for n in range(1, 6)] + [obj("19", 600, 420)],
+    "elock": [obj(str(n), 320, 40 + 60 * n, 200, 40) for n in range(1, 7)] + [obj("DOOR_CLOSED", 600, 50)],
+    "TokenSwap": [obj(str(n), 200 + 30 * n, 200 + (n % 3) * 40) for n in range(1, 9)] + [obj("No_Circle", 600, 450)],
+    "TokenSwap2": [obj(str(n), 100 + 40 * n, 200 + (n % 2) * 60) for n in range(1, 12)],
+    "colorswap": [obj(str(n), 100 + 80 * ((n - 1) % 6), 100 + 100 * ((n - 1) // 6), 50, 50) for n in range(1, 19)] +
+                 [obj("GLASS", 320, 240), obj("frame", 600, 450)],
+    "ArcSwap": [obj("PIECE_%d_%d" % (p, r), 200 + 30 * p, 100 + 150 * r) for r in (1, 2) for p in range(1, 9)] +
+               [obj("PIN", 320, 240, 20, 20), obj("PIECE_9", 500, 400)],
+    "StoneSwap": [obj("GEAR", 321, 238, 120, 120), obj("PIN", 321, 238, 16, 16), obj("ORANGE", 100, 100),
+                  obj("GREEN", 100, 100), obj("BLUE", 100, 100)],
+    "TokenSwap1": [obj("Item_%d" % k, 600, 60 * k, 50, 50) for k in range(1, 6)] + [obj("SELECTION", 600, 450)],
+    "HooksPair": [obj("Fish_%d-%d%s" % (n, w, s), 40 + 60 * n + (5 if s else 0), 120 + 200 * (w - 1), 30, 30)
+                  for n in range(1, 10) for w in (1, 2) for s in ("_shadow", "")],
+    "StonesPair": [obj("Stone_%d-%d" % (n, w), 30 + 34 * n, 150 + 200 * (w - 1), 24, 24)
+                   for n in range(1, 18) for w in (1, 2)] + [obj("NORASP", 600, 450)],
+    "colorspiders": [obj("%s%d" % (k, n), 320 + 100 * (n % 3), 100 + 50 * n, 60, 60)
+                     for n in range(8) for k in ("B", "F")] + [obj("S%d" % n, 0, 0) for n in range(1, 8)],
+    "tiles": [obj(str(k + 1), 220 + 100 * (k % 3), 90 + 100 * (k // 3), 96, 96) for k in range(12)],
+    "flowers": [obj("FLOWER_%d" % d, 900, 40 * d, 16, 16) for d in range(1, 11)] + [obj("POT", 900, 500, 30, 24)],
+    "piano": [obj(str(k), 100 + 55 * k, 300, 50, 160) for k in range(1, 9)] + [obj("Wind_Rose", 320, 80)],
+    "telescope": [obj("WALL", 320, 240, 600, 400)] +
+                 [obj(b + s, 100 + 100 * i, 40) for i, b in enumerate("UDRL") for s in "UP"],
 }
 
 
