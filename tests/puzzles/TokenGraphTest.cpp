@@ -4,6 +4,7 @@
 #include "framework/Random.h"
 #include "puzzles/exchange/ColorSpiders.h"
 #include "puzzles/exchange/Tiles.h"
+#include "puzzles/kit/Pieces.h"
 #include "scene/McfFile.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -204,7 +206,8 @@ protected:
     }
     Kite::CTiles* Tiles() const { return As<Kite::CTiles>(); }
     McfObject* Tile(int tile) const { return Object(N(tile + 1)); }
-    // The layout the player sees: which tile lies on each field.
+    // The layout the player sees: which tile lies on each field (the
+    // fields are where the picture's parts belong).
     std::array<int, 12> Seen() const
     {
         std::array<int, 12> tokens;
@@ -214,7 +217,7 @@ protected:
             if (o->bHidden)
                 continue;
             for (int node = 0; node < 12; ++node)
-                if (std::fabs(o->fX - HomeX(node)) < 1 && std::fabs(o->fY - HomeY(node)) < 1)
+                if (std::fabs(o->fX - Tile(node)->fHomeX) < 1 && std::fabs(o->fY - Tile(node)->fHomeY) < 1)
                     tokens[static_cast<size_t>(node)] = tile;
         }
         return tokens;
@@ -225,7 +228,7 @@ protected:
         const std::vector<int> clicks = SearchSlides(Seen());
         ASSERT_FALSE(clicks.empty());
         for (int node : clicks) {
-            Click(HomeX(node), HomeY(node));
+            Click(Tile(node)->fHomeX, Tile(node)->fHomeY);
             RunSeconds(0.4f);
         }
     }
@@ -359,6 +362,49 @@ TEST_F(TilesTest, TheWholePictureShownSolvesSilentlyAndSkipPutsEveryTileHome)
     Run(20);
     EXPECT_EQ(host.Fired("SOLVED"), 1);
     EXPECT_EQ(Tile(1)->fX, HomeX(1));
+}
+
+// The sample game's close-up: its scene file and generated picture.
+TEST_F(TilesTest, TheSampleGamesPictureIsSlidWholeByClicks)
+{
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(KITE_GAME_SOURCE_DIR) / "data";
+    fs::create_directories(fs::path(dir.Path()) / "data" / "xml");
+    fs::copy_file(game / "xml" / "tiles.xml", fs::path(dir.Path()) / "data" / "xml" / "tiles.xml",
+                  fs::copy_options::overwrite_existing);
+    fs::copy(game / "tiles", fs::path(dir.Path()) / "data" / "tiles",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    LoadScene("tiles");
+    ASSERT_TRUE(scene->bLoaded);
+    ASSERT_NE(scene->mAtlas, nullptr);
+    ASSERT_EQ(scene->ObjectCount(), 12);
+    for (const Kite::McfFrameRect& r : scene->mFrameRects) {
+        EXPECT_LE(r.right, 360);
+        EXPECT_LE(r.bottom, 400);
+    }
+    // The screen hides the missing tile before PUZZLE; its SOLVED action
+    // shows it.
+    Object("2")->bHidden = true;
+    puzzle = Kite::MakeScreenPuzzle("tiles", scene, host);
+    host.onFire = [this](const std::string& action) {
+        if (action == "SOLVED")
+            ShowObject(Object("2"), false);
+    };
+    Frame();
+    // The gap shows the board's dark recess.
+    const uint32_t gap = Pixel(ScreenX(Object("2")->fX), ScreenY(Object("2")->fY));
+    EXPECT_LT(gap & 0xFF, 80u);
+    SlideHome();
+    EXPECT_EQ(host.Fired("SOLVED"), 1);
+    EXPECT_FALSE(Object("2")->bHidden);
+    Frame();
+    for (int tile = 0; tile < 12; ++tile)
+        EXPECT_TRUE(Kite::PuzzleKit::IsAtHome(Tile(tile))) << tile;
+    // The picture is whole: the missing tile's field shows the sky.
+    const uint32_t sky = Pixel(ScreenX(Object("2")->fX), ScreenY(Object("2")->fY));
+    EXPECT_NE(sky, gap);
+    EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF); // more blue than red
+    EXPECT_FALSE(puzzle->CanSkip());
 }
 
 } // namespace
