@@ -95,8 +95,8 @@ void CFlowersPuzzle::MouseDown(int x, int y, int /*button*/)
     const int px = SceneX(mScene, x), py = SceneY(mScene, y);
     int hit = -1;
     for (int i = 0; i < kPots && hit < 0; ++i) {
-        const int dx = PotX(i) - px, dy = PotY(i) - py;
-        if (i != mSelected && static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy < kHitRadiusSquared)
+        const long long dx = static_cast<long long>(PotX(i)) - px, dy = static_cast<long long>(PotY(i)) - py;
+        if (i != mSelected && dx * dx + dy * dy < kHitRadiusSquared)
             hit = i;
     }
     if (hit < 0)
