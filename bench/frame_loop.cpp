@@ -3,8 +3,8 @@
 // clear and present on the software renderer. The pacing sleep is left out
 // (the clock does not sleep), so the figure is the CPU work beyond it.
 #include "app/FrameLoop.h"
-#include "app/Globals.h"
-#include "framework/AppBase.h"
+#include "base/Globals.h"
+#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // 1k, 10k, 50k and 100k particles), updates plus drawing into a 1366 x 768
 // software or accelerated renderer (--renderer=software|accelerated|both),
 // and loading a library of 200 emitters.
-#include "app/Globals.h"
-#include "framework/AppBase.h"
+#include "base/Globals.h"
+#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "particles/Clock.h"
 #include "particles/Effect.h"

@@ -14,7 +14,7 @@
 #include "BenchRenderer.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "video/ClipDecoder.h"
 #include "video/VideoManager.h"
 

@@ -2,7 +2,7 @@
 // gears scene, as a saved game is loaded (scene state first, then the
 // puzzle's keys); then a few frames and a save.
 #include "effects/EventListener.h"
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "puzzles/PuzzleCatalogue.h"
 #include "scene/McfFile.h"
 #include "support/FuzzPuzzleScreen.h"

@@ -6,7 +6,7 @@
 // button, save and load, instructions and flag changes. Seeds come from
 // tools/make-puzzle-fuzz-seeds.py.
 #include "effects/EventListener.h"
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "puzzles/PuzzleCatalogue.h"
 #include "scene/McfFile.h"
 #include "support/FuzzPuzzleScreen.h"

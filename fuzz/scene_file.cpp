@@ -1,6 +1,6 @@
 // Loads one scene file of arbitrary bytes, then runs a few updates, events,
 // hit tests and a save and load of its state.
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/FuzzGameFolder.h"

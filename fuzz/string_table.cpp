@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the string table loader as "default.xml".
-#include "framework/AppBase.h"
+#include "app/AppBase.h"
 
 #include <cstddef>
 #include <cstdint>

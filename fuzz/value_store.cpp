@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the store reader and writes back what it read.
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 
 #include <cstddef>
 #include <cstdint>

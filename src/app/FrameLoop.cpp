@@ -1,7 +1,7 @@
 #include "app/FrameLoop.h"
-#include "app/Globals.h"
-#include "framework/GameApp.h"
-#include "framework/WidgetManager.h"
+#include "base/Globals.h"
+#include "app/GameApp.h"
+#include "app/WidgetManager.h"
 #include "graphics/DrawContext.h"
 
 #include <algorithm>

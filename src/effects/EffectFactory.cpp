@@ -1,4 +1,4 @@
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 
 #include "effects/FxEnergyBolts.h"
 #include "effects/FxGlowContour.h"
@@ -7,9 +7,9 @@
 #include "effects/FxSpriteEffects.h"
 #include "effects/FxWarp.h"
 
-#include "framework/AppBase.h"
-#include "framework/FileUtil.h"
-#include "framework/GameApp.h"
+#include "app/AppBase.h"
+#include "base/FileUtil.h"
+#include "app/GameApp.h"
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"

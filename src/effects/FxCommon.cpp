@@ -1,8 +1,8 @@
 #include "effects/FxCommon.h"
 
-#include "framework/AppBase.h"
-#include "framework/GameApp.h"
-#include "framework/Random.h"
+#include "app/AppBase.h"
+#include "app/GameApp.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"

@@ -2,8 +2,8 @@
 
 #include "effects/FxCommon.h"
 #include "effects/FxParticleEffects.h"
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "scene/HitTest.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "effects/BoltSpline.h"
 #include "effects/EventListener.h"
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 
 #include <memory>
 #include <vector>

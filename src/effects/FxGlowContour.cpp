@@ -1,7 +1,7 @@
 #include "effects/FxGlowContour.h"
 
 #include "effects/FxCommon.h"
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"

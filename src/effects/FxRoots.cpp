@@ -1,6 +1,6 @@
 #include "effects/FxRoots.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/TriangleRenderer.h"

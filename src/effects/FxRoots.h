@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 
 // "roots": the object's sprite drawn as a mesh of textured triangles whose
 // corners wave.

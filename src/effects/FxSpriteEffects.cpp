@@ -1,8 +1,8 @@
 #include "effects/FxSpriteEffects.h"
 
 #include "effects/FxCommon.h"
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "scene/McfFile.h"

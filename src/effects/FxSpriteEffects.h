@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 
 // Object effects that act on the object's own sprite or put one image next
 // to it.

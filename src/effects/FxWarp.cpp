@@ -1,9 +1,9 @@
 #include "effects/FxWarp.h"
 
 #include "effects/FxCommon.h"
-#include "framework/AppBase.h"
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "app/AppBase.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/TriangleRenderer.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 
 #include <cstdint>
 #include <memory>

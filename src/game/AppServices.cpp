@@ -1,7 +1,7 @@
 #include "game/AppServices.h"
 
-#include "framework/Board.h"
-#include "framework/GameApp.h"
+#include "app/Board.h"
+#include "app/GameApp.h"
 #include "graphics/Image.h"
 
 namespace Kite {

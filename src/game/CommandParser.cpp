@@ -1,8 +1,8 @@
 #include "game/DelayTime.h"
 #include "game/Player.h"
 
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 
 namespace Kite {
 

@@ -1,6 +1,6 @@
 #include "game/Player.h"
 
-#include "framework/DataLog.h"
+#include "base/DataLog.h"
 #include "game/DelayTime.h"
 #include "game/PlayerCall.h"
 

@@ -1,7 +1,7 @@
 #include "game/Player.h"
 
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "game/AppServices.h"
 #include "script/LuaHost.h"
 

@@ -1,7 +1,7 @@
 #include "game/Player.h"
 
-#include "effects/McfFx.h"
-#include "framework/FileUtil.h"
+#include "scene/McfFx.h"
+#include "base/FileUtil.h"
 #include "game/GameMenu.h"
 
 #include <utility>

@@ -2,7 +2,7 @@
 #include "game/PlayerCall.h"
 #include "game/ScreenSelect.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 
 namespace Kite {
 

@@ -1,6 +1,6 @@
 #include "game/ScriptItem.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 
 namespace Kite {
 

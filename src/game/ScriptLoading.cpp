@@ -1,7 +1,7 @@
 #include "game/Player.h"
 
-#include "framework/DataLog.h"
-#include "framework/FileUtil.h"
+#include "base/DataLog.h"
+#include "base/FileUtil.h"
 #include "game/AppServices.h"
 #include "game/PlayerCall.h"
 

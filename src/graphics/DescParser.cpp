@@ -1,5 +1,5 @@
 #include "graphics/DescParser.h"
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 
 namespace Kite {
 

@@ -1,6 +1,6 @@
 #include "graphics/DrawContext.h"
-#include "app/Globals.h"
-#include "framework/AppBase.h"
+#include "base/Globals.h"
+#include "app/AppBase.h"
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/Types.h"
+#include "base/Types.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "graphics/FontData.h"
-#include "framework/AppBase.h"
-#include "framework/FileUtil.h"
+#include "app/AppBase.h"
+#include "base/FileUtil.h"
 #include "graphics/Image.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The first image of a GIF file, with its own LZW decoder.
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "graphics/Image.h"
-#include "app/Globals.h"
-#include "framework/AppBase.h"
+#include "base/Globals.h"
+#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "graphics/ResourceRegistry.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/SdlHandles.h"
+#include "base/SdlHandles.h"
 
 #include <cstdint>
 #include <memory>

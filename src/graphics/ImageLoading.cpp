@@ -1,5 +1,5 @@
-#include "app/Globals.h"
-#include "framework/FileUtil.h"
+#include "base/Globals.h"
+#include "base/FileUtil.h"
 #include "graphics/Image.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ResourceRegistry.h"

@@ -4,7 +4,7 @@
 // function. That function therefore holds only plain C data: the pixel buffer
 // is a raw pointer (from AllocatePixels, given back through PixelBufferFree)
 // freed on both paths, and the stream handle is owned by the caller.
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "graphics/StartupFonts.h"
-#include "framework/AppBase.h"
-#include "framework/FileUtil.h"
+#include "app/AppBase.h"
+#include "base/FileUtil.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFont.h"
 #include "graphics/ResourceRegistry.h"

@@ -1,5 +1,5 @@
 // Uncompressed 32-bit true-colour TGA files with rows stored from the top.
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
 

@@ -1,6 +1,6 @@
 #include "menu/MainMenu.h"
 
-#include "framework/AppBase.h"
+#include "app/AppBase.h"
 
 namespace Kite {
 

@@ -1,6 +1,6 @@
 #include "particles/PugiXMLLoader.h"
-#include "framework/FileUtil.h"
-#include "framework/PugiLoad.h"
+#include "base/FileUtil.h"
+#include "base/PugiLoad.h"
 #include "particles/Effect.h"
 #include "particles/Emitter.h"
 #include "particles/Rnd.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/Random.h"
+#include "base/Random.h"
 
 #include <cmath>
 

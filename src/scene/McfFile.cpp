@@ -1,8 +1,8 @@
 #include "scene/McfFile.h"
 
-#include "framework/AppBase.h"
-#include "framework/FileUtil.h"
-#include "framework/GameApp.h"
+#include "app/AppBase.h"
+#include "base/FileUtil.h"
+#include "app/GameApp.h"
 #include "graphics/Image.h"
 #include "scene/ImageAccess.h"
 #include "scene/SceneMath.h"

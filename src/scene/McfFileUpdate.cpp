@@ -1,7 +1,7 @@
 #include "scene/McfFile.h"
 
-#include "effects/McfFx.h"
-#include "framework/Random.h"
+#include "scene/McfFx.h"
+#include "base/Random.h"
 #include "scene/ObjectParticles.h"
 #include "scene/SceneUpdate.h"
 #include "scene/SimpleEmitter.h"

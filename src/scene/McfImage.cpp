@@ -1,5 +1,5 @@
 #include "scene/McfImage.h"
-#include "framework/AppBase.h"
+#include "app/AppBase.h"
 #include "graphics/Image.h"
 #include "scene/McfParticleManager.h"
 

@@ -1,5 +1,5 @@
-#include "framework/AppBase.h"
-#include "framework/Random.h"
+#include "app/AppBase.h"
+#include "base/Random.h"
 #include "graphics/Image.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"

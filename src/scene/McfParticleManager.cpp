@@ -1,5 +1,5 @@
 #include "scene/McfParticleManager.h"
-#include "framework/Types.h"
+#include "base/Types.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "particles/Rnd.h"

@@ -1,4 +1,4 @@
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "scene/McfObject.h"
 
 void PlayObjectAnimation(McfObject* object, const std::string& name, bool play)

@@ -1,7 +1,7 @@
 #include "scene/ObjectParticles.h"
 
-#include "framework/AppBase.h"
-#include "framework/GameApp.h"
+#include "app/AppBase.h"
+#include "app/GameApp.h"
 #include "particles/Clock.h"
 #include "particles/Effect.h"
 #include "scene/McfEffectsLibrary.h"

@@ -1,7 +1,7 @@
 #include "scene/McfFile.h"
 
-#include "app/Globals.h"
-#include "framework/AppBase.h"
+#include "base/Globals.h"
+#include "app/AppBase.h"
 #include "graphics/Image.h"
 #include "scene/HitTest.h"
 #include "scene/ImageAccess.h"

@@ -1,6 +1,6 @@
 #include "scene/McfFile.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "scene/SceneMath.h"
 #include "script/LuaHost.h"
 

@@ -1,7 +1,7 @@
 #include "scene/McfFile.h"
 
-#include "framework/FileUtil.h"
-#include "framework/ValueStore.h"
+#include "base/FileUtil.h"
+#include "base/ValueStore.h"
 #include "scene/SceneMath.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "scene/SimpleEmitter.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "scene/McfFile.h"

@@ -1,11 +1,11 @@
 #include "script/LuaHost.h"
 
-#include "framework/FileUtil.h"
-#include "framework/GameApp.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "app/GameApp.h"
+#include "base/Random.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "script/LuaNatives.h"
+#include "natives/LuaNatives.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #include "video/VideoManager.h"
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "video/FrameConverter.h"
 
 #include <SDL.h>

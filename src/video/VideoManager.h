@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/SdlHandles.h"
+#include "base/SdlHandles.h"
 #include "video/VideoClip.h"
 
 #include <condition_variable>

@@ -1,8 +1,8 @@
 #include "app/FrameLoop.h"
-#include "app/Globals.h"
-#include "framework/AppBase.h"
-#include "framework/Widget.h"
-#include "framework/WidgetManager.h"
+#include "base/Globals.h"
+#include "app/AppBase.h"
+#include "app/Widget.h"
+#include "app/WidgetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "scene/SceneFixture.h"
 
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"

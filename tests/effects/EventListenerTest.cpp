@@ -1,5 +1,5 @@
 #include "effects/EventListener.h"
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 #include "scene/McfObject.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "effects/FxGlowContour.h"
 #include "effects/FxRoots.h"
 #include "effects/FxWarp.h"
-#include "framework/Random.h"
+#include "base/Random.h"
 
 #include <cmath>
 

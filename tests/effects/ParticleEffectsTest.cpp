@@ -1,7 +1,7 @@
 #include "EffectFixture.h"
 
 #include "effects/FxParticleEffects.h"
-#include "framework/Random.h"
+#include "base/Random.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "GameFixture.h"
 
 #include "effects/FxGlowContour.h"
-#include "effects/McfFx.h"
-#include "framework/Random.h"
+#include "scene/McfFx.h"
+#include "base/Random.h"
 #include "game/GamePuzzleHost.h"
 #include "puzzles/PuzzleCatalogue.h"
 

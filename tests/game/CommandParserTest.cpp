@@ -1,4 +1,4 @@
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "game/CommandCode.h"
 #include "game/DelayTime.h"
 #include "game/Player.h"

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "GraphicsFixture.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "graphics/Image.h"
 
 using namespace Kite;

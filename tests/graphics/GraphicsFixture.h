@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/AppBase.h"
+#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "support/TempGameDir.h"
 

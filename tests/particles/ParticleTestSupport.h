@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "particles/Clock.h"
 #include "particles/Effect.h"
 #include "particles/EffectsLibrary.h"

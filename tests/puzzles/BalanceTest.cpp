@@ -1,6 +1,6 @@
 #include "PuzzleFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "puzzles/carry/Plates.h"
 #include "puzzles/carry/Scales.h"
 #include "puzzles/carry/WeightsPuzzle.h"

@@ -1,6 +1,6 @@
 #include "PuzzleFixture.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/carry/Gears.h"
 #include "puzzles/controllers/Tubes.h"
 

@@ -1,6 +1,6 @@
 #include "PuzzleFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
 #include "puzzles/controllers/MechanismFX.h"

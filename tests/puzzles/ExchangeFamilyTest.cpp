@@ -5,7 +5,7 @@
 #include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/exchange/ArcSwap.h"
 #include "puzzles/exchange/BookSwap.h"
 #include "puzzles/exchange/ColorSwap.h"

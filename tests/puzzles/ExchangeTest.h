@@ -5,7 +5,7 @@
 // it: the screen's puzzle exists before the saved object state is loaded.
 #include "PuzzleFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "PuzzleFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "puzzles/carry/Gears.h"
 #include "scene/McfFile.h"
 

@@ -1,6 +1,6 @@
 #include "PuzzleFixture.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "scene/McfFile.h"
 

@@ -1,6 +1,6 @@
 #include "RecordingHost.h"
 
-#include "framework/AppBase.h"
+#include "app/AppBase.h"
 #include "graphics/Image.h"
 
 void RecordingHost::FireAction(const std::string& action)

@@ -1,6 +1,6 @@
 #include "PuzzleFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "puzzles/carry/FireBox.h"
 #include "puzzles/carry/SwapWires.h"
 #include "puzzles/kit/Pieces.h"

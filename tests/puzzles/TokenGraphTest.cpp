@@ -1,7 +1,7 @@
 #include "ExchangeScenes.h"
 #include "ExchangeTest.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/exchange/ColorSpiders.h"
 #include "puzzles/exchange/Tiles.h"
 #include "puzzles/kit/Pieces.h"

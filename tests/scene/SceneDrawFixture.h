@@ -1,6 +1,6 @@
 #pragma once
 #include "SceneFixture.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"

@@ -289,7 +289,7 @@ TEST_F(SceneDrawTest, ObjectsWithoutFramesGetNoSparklesAndNoDivisionByZero)
 
 } // namespace
 
-#include "effects/McfFx.h"
+#include "scene/McfFx.h"
 
 namespace {
 

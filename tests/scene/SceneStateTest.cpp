@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 
 #include <limits>
 

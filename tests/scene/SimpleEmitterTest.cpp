@@ -1,4 +1,4 @@
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "scene/SimpleEmitter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/TempGameDir.h"

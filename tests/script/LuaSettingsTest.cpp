@@ -1,5 +1,5 @@
-#include "framework/GameApp.h"
-#include "framework/ValueStore.h"
+#include "app/GameApp.h"
+#include "base/ValueStore.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/TempGameDir.h"

@@ -1,7 +1,7 @@
 #include "puzzles/carry/Gears.h"
 
-#include "framework/Random.h"
-#include "framework/ValueStore.h"
+#include "base/Random.h"
+#include "base/ValueStore.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"

@@ -1,6 +1,6 @@
 #include "puzzles/carry/Plates.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Pieces.h"

@@ -1,7 +1,7 @@
 #include "puzzles/carry/SwapWires.h"
 
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "puzzles/PuzzleHost.h"

@@ -1,6 +1,6 @@
 #include "puzzles/carry/WeightsPuzzle.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/Timing.h"

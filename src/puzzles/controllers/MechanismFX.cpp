@@ -1,6 +1,6 @@
 #include "puzzles/controllers/MechanismFX.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Pieces.h"
 #include "scene/McfObject.h"

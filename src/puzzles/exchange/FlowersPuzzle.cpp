@@ -1,7 +1,7 @@
 #include "puzzles/exchange/FlowersPuzzle.h"
 
-#include "framework/Random.h"
-#include "framework/Types.h"
+#include "base/Random.h"
+#include "base/Types.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "puzzles/PuzzleHost.h"

@@ -1,6 +1,6 @@
 #include "puzzles/exchange/Tiles.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"

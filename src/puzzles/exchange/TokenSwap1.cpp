@@ -1,6 +1,6 @@
 #include "puzzles/exchange/TokenSwap1.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"

@@ -1,6 +1,6 @@
 #include "puzzles/kit/Names.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "scene/McfObject.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "puzzles/kit/SavedKeys.h"
 
-#include "framework/FileUtil.h"
-#include "framework/ValueStore.h"
+#include "base/FileUtil.h"
+#include "base/ValueStore.h"
 #include "scene/SceneMath.h"
 
 namespace Kite::PuzzleKit {

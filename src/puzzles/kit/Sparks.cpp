@@ -1,6 +1,6 @@
 #include "puzzles/kit/Sparks.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 #include "graphics/StartupFonts.h"
 #include "puzzles/kit/Drawing.h"
 #include "scene/SimpleEmitter.h"

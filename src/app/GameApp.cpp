@@ -1,0 +1,199 @@
+#include "app/GameApp.h"
+#include "app/Board.h"
+#include "base/FileUtil.h"
+#include "base/PlatformExtras.h"
+#include "base/ValueStore.h"
+#include "app/WidgetManager.h"
+#include "graphics/Image.h"
+#include "graphics/ResourceRegistry.h"
+#include "graphics/StartupFonts.h"
+#include "menu/SoundScheme.h"
+#include "scene/McfEffectsLibrary.h"
+#include "scene/McfFile.h"
+#include "script/LuaHost.h"
+#include "video/VideoLibrary.h"
+
+Kite::GameApp* gApp = nullptr;
+Kite::McfFile* gNullScene = nullptr;
+
+namespace Kite {
+
+namespace {
+// A configured size that is missing, not a number or not positive counts
+// as absent.
+int ConfiguredSize(const AppBase& app, const char* key)
+{
+    int v = ParseInt(app.GetString(key));
+    return v > 0 ? v : 0;
+}
+} // namespace
+
+GameApp::GameApp()
+{
+    StartVideoLibrary(1);
+    gApp = this;
+    bWindowed = false;
+
+    LoadStrings("default.xml");
+    mLanguage = "en";
+    std::string locale = GetString("LOCALE");
+    if (!locale.empty())
+        mLanguage = locale;
+    LoadStrings(mLanguage + "/lang.xml");
+
+    mGameWidth = ConfiguredSize(*this, "GAMEWIDTH");
+    mGameWidthNoWidescreen = ConfiguredSize(*this, "GAMEWIDTHNOWIDESCREEN");
+    mGameHeight = ConfiguredSize(*this, "GAMEHEIGHT");
+    if (!mGameWidth || !mGameWidthNoWidescreen || !mGameHeight) {
+        mGameWidth = 1366;
+        mGameWidthNoWidescreen = 1024;
+        mGameHeight = 768;
+    }
+    mTitle = GetString("GAME_TITLE");
+    mProdName = GetString("PROD_NAME");
+    bCustomCursors = GetString("CUSTOM_CURSOR_DEFAULT") != "OFF";
+    fEnvironmentVolume = fVoiceVolume = 0.75f;
+
+    ValueStore settings;
+    if (settings.Load("settings")) {
+        SetMusicVolume(settings.ReadNumber("MUSIC"));
+        SetSfxVolume(settings.ReadNumber("SFX"));
+        fEnvironmentVolume = settings.ReadNumber("ENVIRONMENT");
+        fVoiceVolume = settings.ReadNumber("VOICE");
+        bWidescreen = settings.ReadNumber("WIDESCREEN") > 0;
+        bCustomCursors = settings.ReadNumber("CUSTOMCURSORS") > 0;
+        bWindowed = !(settings.ReadNumber("FULLSCREEN") > 0);
+    }
+
+    InitLua();
+
+    mWidth = bWidescreen ? mGameWidth : mGameWidthNoWidescreen;
+    mHeight = mGameHeight;
+    fSavedSfxVolume = 0.75f;
+}
+
+GameApp::~GameApp()
+{
+    // The Board and the sound scheme hold scenes and images of the caches,
+    // so they go first.
+    if (mBoard) {
+        mWidgetManager->RemoveWidget(mBoard.get());
+        mBoard.reset();
+    }
+    mSoundScheme.reset();
+    std::vector<std::unique_ptr<McfFile>> scenes = std::move(mScenes);
+    scenes.clear();
+    mImageCache.clear();
+    StopAllSounds();
+    ShutdownVideoLibrary();
+    delete gNullScene;
+    gNullScene = nullptr;
+    CloseLua();
+    mEffectsLibrary.reset();
+    ShutdownSystemCursors();
+    if (gApp == this)
+        gApp = nullptr;
+}
+
+void GameApp::Init()
+{
+    if (IsLuaReady())
+        SetLuaNumber("PARAM_WIDESCREEN", mWidth != mGameWidthNoWidescreen ? 1 : 0);
+    mResources->Load("properties/resources.xml");
+    LoadInitFonts();
+    FetchEffectImages();
+    FetchSplashImage();
+    mSoundScheme = std::make_unique<SoundScheme>();
+    CreateBoard();
+}
+
+void GameApp::CreateBoard()
+{
+    mBoard = std::make_unique<Board>(this);
+    mBoard->SetSoundScheme(mSoundScheme.get());
+    mBoard->SetCursor("cursor");
+    mBoard->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mBoard.get());
+}
+
+void GameApp::Shutdown()
+{
+    double survey = 0;
+    if (IsLuaReady() && GetLuaNumber("SURVEY", survey) && survey != 0)
+        OpenWithShell("survey.url");
+    SaveSettings();
+    if (mBoard)
+        mBoard->SaveProfileAtExit();
+    bQuit = true;
+}
+
+void GameApp::LostFocus()
+{
+    AppBase::LostFocus();
+    if (mBoard)
+        mBoard->SetPaused(true);
+}
+
+void GameApp::GotFocus()
+{
+    AppBase::GotFocus();
+    if (mBoard)
+        mBoard->SetPaused(false);
+}
+
+void GameApp::AltEnter() { CallLuaFunction("altenter"); }
+
+void GameApp::LoadingProc() { FetchEffectImages(); }
+
+McfFile* GameApp::GetScene(const std::string& name)
+{
+    for (const auto& scene : mScenes)
+        if (CompareNoCase(scene->mName, name) == 0)
+            return scene.get();
+    // A scene that nests itself, directly or through others, gets the empty
+    // scene while it is still being built instead of building itself again.
+    bool underConstruction = false;
+    for (const std::string& building : mScenesUnderConstruction)
+        if (CompareNoCase(building, name) == 0)
+            underConstruction = true;
+    if (!underConstruction) {
+        mScenesUnderConstruction.push_back(name);
+        auto scene = std::make_unique<McfFile>(name, false);
+        mScenesUnderConstruction.pop_back();
+        if (scene->bLoaded) {
+            mScenes.push_back(std::move(scene));
+            return mScenes.back().get();
+        }
+    }
+    if (!gNullScene)
+        gNullScene = new McfFile("null", false);
+    gNullScene->bLoaded = false;
+    return gNullScene;
+}
+
+Image* GameApp::GetCachedImage(const std::string& path)
+{
+    for (const auto& image : mImageCache)
+        if (CompareNoCase(image->mPath, path) == 0)
+            return image.get();
+    Image* image = GetImage(path);
+    if (!image)
+        return nullptr;
+    mImageCache.emplace_back(image);
+    return image;
+}
+
+void GameApp::SaveSettings()
+{
+    ValueStore store;
+    store.WriteNumber("MUSIC", GetMusicVolume());
+    store.WriteNumber("SFX", GetSfxVolume());
+    store.WriteNumber("ENVIRONMENT", fEnvironmentVolume);
+    store.WriteNumber("VOICE", fVoiceVolume);
+    store.WriteFlag("WIDESCREEN", bWidescreen);
+    store.WriteFlag("CUSTOMCURSORS", bCustomCursors);
+    store.WriteFlag("FULLSCREEN", !bWindowed);
+    store.Save("settings");
+}
+
+} // namespace Kite

@@ -1,0 +1,126 @@
+#include "app/GameApp.h"
+#include "base/ValueStore.h"
+#include "scene/McfFile.h"
+#include "support/TempGameDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A game folder and a per-user folder of its own for each test.
+class GameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* home = getenv("XDG_DATA_HOME");
+        mSavedHome = home ? home : "";
+        mHadHome = home != nullptr;
+        setenv("XDG_DATA_HOME", (dir.Path() + "/user").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (mHadHome)
+            setenv("XDG_DATA_HOME", mSavedHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    void Strings(const std::string& entries) const
+    {
+        dir.Write("default.xml", "<variables>" + entries + "</variables>");
+    }
+
+    TempGameDir dir;
+    std::string mSavedHome;
+    bool mHadHome = false;
+};
+
+} // namespace
+
+TEST_F(GameAppTest, SizesFallBackTogetherWhenOneIsMissingOrNotPositive)
+{
+    struct Case { const char* entries; int w, nw, h; };
+    const Case cases[] = {
+        {R"(<string name="GAMEWIDTH" val="1600"/>)", 1366, 1024, 768},
+        {R"(<string name="GAMEWIDTH" val="1600"/><string name="GAMEWIDTHNOWIDESCREEN" val="1200"/><string name="GAMEHEIGHT" val="900"/>)", 1600, 1200, 900},
+        {R"(<string name="GAMEWIDTH" val="-5"/><string name="GAMEWIDTHNOWIDESCREEN" val="1200"/><string name="GAMEHEIGHT" val="900"/>)", 1366, 1024, 768},
+    };
+    for (const Case& c : cases) {
+        Strings(c.entries);
+        Kite::GameApp app;
+        EXPECT_EQ(app.mGameWidth, c.w) << c.entries;
+        EXPECT_EQ(app.mGameWidthNoWidescreen, c.nw) << c.entries;
+        EXPECT_EQ(app.mGameHeight, c.h) << c.entries;
+        EXPECT_EQ(app.mWidth, c.w) << "no settings: widescreen";
+        EXPECT_FALSE(app.bWindowed) << "no settings: desktop full screen";
+    }
+}
+
+TEST_F(GameAppTest, LanguageFileAndCustomCursorSwitch)
+{
+    dir.Write("fr/lang.xml", R"(<variables><string name="GAME_TITLE" val="Titre"/></variables>)");
+    struct Case { const char* value; bool custom; };
+    for (const Case& c : {Case{"OFF", false}, Case{"off", true}, Case{"OFF ", true}}) {
+        Strings(std::string(R"(<string name="LOCALE" val="fr"/><string name="GAME_TITLE" val="Title"/>)") +
+                R"(<string name="PROD_NAME" val="Test Game"/><string name="CUSTOM_CURSOR_DEFAULT" val=")" + c.value + "\"/>");
+        Kite::GameApp app;
+        EXPECT_EQ(app.mLanguage, "fr");
+        EXPECT_EQ(app.mTitle, "Titre");
+        EXPECT_EQ(app.mProdName, "Test Game");
+        EXPECT_EQ(app.bCustomCursors, c.custom) << '"' << c.value << '"';
+    }
+}
+
+TEST_F(GameAppTest, SettingsRoundTrip)
+{
+    Strings(R"(<string name="PROD_NAME" val="Round Trip"/><string name="CUSTOM_CURSOR_DEFAULT" val="OFF"/>)");
+    {
+        Kite::GameApp app;
+        app.bWindowed = true;
+        app.bWidescreen = false;
+        app.bCustomCursors = true;
+        app.SetMusicVolume(0.25f);
+        app.SetSfxVolume(0.0f);
+        app.fVoiceVolume = 0.5f;
+        app.SaveSettings();
+        EXPECT_NE(app.GetUserDataFolder().find("/user/Amber Kite Studio/Round Trip/"), std::string::npos);
+    }
+    ValueStore raw("settings");
+    EXPECT_EQ(raw.Numbers().count("FULLSCREEN"), 0u);
+    EXPECT_EQ(raw.Numbers().count("SFX"), 0u);
+
+    Kite::GameApp again;
+    EXPECT_TRUE(again.bWindowed);
+    EXPECT_FALSE(again.bWidescreen);
+    EXPECT_TRUE(again.bCustomCursors) << "the store overrides the string table";
+    EXPECT_FLOAT_EQ(again.fMusicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(again.fSfxVolume, 0.0f);
+    EXPECT_FLOAT_EQ(again.fVoiceVolume, 0.5f);
+    EXPECT_FLOAT_EQ(again.fEnvironmentVolume, 0.75f);
+    EXPECT_EQ(again.mWidth, 1024);
+}
+
+TEST_F(GameAppTest, ShutdownSavesSettingsAndSetsTheQuitFlag)
+{
+    Strings(R"(<string name="PROD_NAME" val="Quit"/>)");
+    Kite::GameApp app;
+    app.bWindowed = true;
+    app.Shutdown();
+    EXPECT_TRUE(app.bQuit);
+    ValueStore saved("settings");
+    EXPECT_EQ(saved.ReadNumber("MUSIC"), 1.0f);
+    EXPECT_EQ(saved.ReadNumber("FULLSCREEN"), 0.0f);
+}
+
+TEST_F(GameAppTest, MissingSceneGivesTheSharedEmptySceneEveryTime)
+{
+    Strings("");
+    Kite::GameApp app;
+    Kite::McfFile* first = app.GetScene("nowhere");
+    Kite::McfFile* second = app.GetScene("NOWHERE");
+    EXPECT_EQ(first, gNullScene);
+    EXPECT_EQ(second, gNullScene);
+    EXPECT_FALSE(first->bLoaded);
+    EXPECT_TRUE(app.mScenes.empty());
+}

@@ -1,0 +1,104 @@
+#include "base/FileUtil.h"
+#include "support/TempGameDir.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+TEST(FileLayer, LowerCasesRelativePathsOnly)
+{
+    EXPECT_EQ(GameFilePath("Data\\Images\\A.JPG"), "data/images/a.jpg");
+    EXPECT_EQ(GameFilePath("/Tmp/Some/Folder/Settings"), "/Tmp/Some/Folder/Settings");
+    EXPECT_EQ(NormalizePath("Data\\Images\\A"), "data/images/a");
+}
+
+TEST(FileLayer, OpensMixedCaseNamesOfLowerCaseFiles)
+{
+    TempGameDir dir;
+    dir.Write("data/xml/scene1.xml", "<a/>");
+    dir.Write("data/xml/Upper.xml", "<a/>");
+    EXPECT_NE(OpenFile("Data/XML/Scene1.XML", "rb"), nullptr);
+    EXPECT_EQ(OpenFile("data/xml/Upper.xml", "rb"), nullptr);
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile("DATA/xml/scene1.xml", text));
+    EXPECT_EQ(text, "<a/>");
+}
+
+TEST(Text, CompareNoCase)
+{
+    EXPECT_EQ(CompareNoCase("Shutdown", "shutdown"), 0);
+    EXPECT_EQ(CompareNoCase("a", "B"), -1);
+    EXPECT_EQ(CompareNoCase("b", "A"), 1);
+    EXPECT_EQ(CompareNoCase("ab", "a"), 1);
+    EXPECT_EQ(CompareNoCase("\xE9", "a"), 1); // bytes compare unsigned
+}
+
+TEST(Text, FormatStringKeepsAtMost511Characters)
+{
+    std::string exact(511, 'x');
+    EXPECT_EQ(FormatString("%s", exact.c_str()), exact);
+    std::string longer(700, 'y');
+    EXPECT_EQ(FormatString("%s", longer.c_str()).size(), 511u);
+    EXPECT_EQ(FormatString("%s", ""), "");
+    EXPECT_EQ(FormatString("%d-%s", 7, "a%s"), "7-a%s");
+}
+
+TEST(Numbers, StringToDouble)
+{
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"-1.25", true, -1.25}, {"3.", true, 3}, {"42", true, 42}, {"-", true, -0.0},
+        {"1e3", false, 0}, {"+1", false, 0}, {" 1", false, 0}, {"1.2.3", false, 0}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 99;
+        EXPECT_EQ(StringToDouble(c.text, v), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(Numbers, StringToInt)
+{
+    struct Case { const char* text; bool ok; int value; };
+    const Case cases[] = {
+        {"0x1F", true, 31}, {"0X1f", true, 31}, {"-12", true, -12}, {"0", true, 0},
+        {"-0x10", false, 0}, {"x10", false, 0}, {"12a", false, 0}, {"00x1", false, 0}, {"", false, 0},
+        {"4294967297", true, 1}, // wraps in 32 bits
+    };
+    for (const Case& c : cases) {
+        int v = 99;
+        EXPECT_EQ(StringToInt(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(Numbers, LenientParsingIgnoresLocaleAndRejectsNonFinite)
+{
+    EXPECT_DOUBLE_EQ(ParseNumber(" 2.5px"), 2.5);
+    EXPECT_DOUBLE_EQ(ParseNumber("+4"), 4);
+    EXPECT_DOUBLE_EQ(ParseNumber("-1e2"), -100);
+    EXPECT_DOUBLE_EQ(ParseNumber("abc"), 0);
+    EXPECT_DOUBLE_EQ(ParseNumber("nan"), 0);
+    EXPECT_DOUBLE_EQ(ParseNumber("inf"), 0);
+    EXPECT_DOUBLE_EQ(ParseNumber("1e999"), 0);
+    EXPECT_FLOAT_EQ(ParseFloat("1e300"), 0);
+    EXPECT_EQ(ParseInt(" -42x"), -42);
+    EXPECT_EQ(ParseInt("99999999999"), 2147483647);
+    EXPECT_EQ(ParseInt("-99999999999"), -2147483647 - 1);
+    EXPECT_EQ(ParseInt(""), 0);
+}
+
+TEST(Xml, LineEndsAreNormalisedAndEmptyFileFailsWithoutError)
+{
+    TempGameDir dir;
+    dir.Write("lf.xml", "<a>\n<b/>\n<c/>\n</a>");
+    dir.Write("crlf.xml", "<a>\r\n<b/>\r<c/>\r\n</a>");
+    dir.Write("empty.xml", "");
+    TiXmlDocument lf, crlf, empty, missing;
+    ASSERT_TRUE(LoadXmlFile(lf, "LF.xml"));
+    ASSERT_TRUE(LoadXmlFile(crlf, "crlf.xml"));
+    EXPECT_EQ(lf.RootElement()->LastChild()->Row(), crlf.RootElement()->LastChild()->Row());
+    EXPECT_FALSE(LoadXmlFile(empty, "empty.xml"));
+    EXPECT_FALSE(empty.Error());
+    EXPECT_FALSE(LoadXmlFile(missing, "missing.xml"));
+    EXPECT_EQ(missing.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE);
+}
