@@ -9,7 +9,7 @@
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

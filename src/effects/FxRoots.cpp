@@ -7,7 +7,7 @@
 #include "scene/ImageAccess.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

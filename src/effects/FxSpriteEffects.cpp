@@ -7,7 +7,7 @@
 #include "graphics/StartupFonts.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "graphics/Image.h"
 #include "graphics/TriangleRenderer.h"
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "base/FileUtil.h"
 #include "game/AppServices.h"
 #include "game/GameMenu.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 #include <algorithm>

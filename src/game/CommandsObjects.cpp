@@ -1,7 +1,7 @@
 #include "game/Player.h"
 
 #include "base/FileUtil.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 namespace Kite {

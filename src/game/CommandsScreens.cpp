@@ -2,7 +2,7 @@
 
 #include "base/FileUtil.h"
 #include "game/AppServices.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 namespace Kite {
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Random.h"
+#include "base/TruncToInt.h" // the one saturating conversion, for the particles too
 
 #include <cmath>
 
@@ -16,9 +17,5 @@ inline float Rnd(float high) { return Rnd(0.0f, high); }
 // Direction in degrees from (x1, y1) to (x2, y2): 0 points towards negative
 // y (up the screen), 90 towards positive x. Two equal points give 90.
 float GetDirection(float x1, float y1, float x2, float y2);
-
-// Float to int32 by truncation, with out-of-range values saturated and NaN
-// read as 0 (bad data must not reach an undefined conversion).
-int TruncToInt(float value);
 
 } // namespace Pfx

@@ -5,7 +5,7 @@
 #include "app/GameApp.h"
 #include "graphics/Image.h"
 #include "scene/ImageAccess.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "scene/SceneUpdate.h"
 #include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"

@@ -8,7 +8,7 @@
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/ObjectParticles.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "scene/SimpleEmitter.h"
 
 #include <algorithm>

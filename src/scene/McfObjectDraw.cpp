@@ -6,7 +6,7 @@
 #include "scene/McfFile.h"
 #include "scene/ObjectDraw.h"
 #include "scene/ObjectParticles.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "graphics/Image.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "scene/SceneUpdate.h"
 #include "scene/SimpleEmitter.h"
 

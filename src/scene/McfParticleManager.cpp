@@ -1,4 +1,5 @@
 #include "scene/McfParticleManager.h"
+#include "base/TruncToInt.h"
 #include "base/Types.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
@@ -53,7 +54,7 @@ FrameUV FrameCoordinates(const Pfx::AnimImage& sprite, float frame, int imageWid
     const int columns = imageWidth / frameWidth;
     if (columns < 1)
         return uv; // frames wider than the image: the whole image
-    int f = Pfx::TruncToInt(frame);
+    int f = TruncToInt(frame);
     if (f < 0)
         f = 0;
     const int column = f % columns, row = f / columns;
@@ -82,7 +83,7 @@ void McfParticleManager::DrawSprite(Pfx::AnimImage* sprite, float x, float y, fl
                                     float handleY, float rotation, float scaleX, float scaleY, int red, int green,
                                     int blue, float alpha, bool additive)
 {
-    const uint8_t a = ClampByte(Pfx::TruncToInt(alpha * 255.0f));
+    const uint8_t a = ClampByte(TruncToInt(alpha * 255.0f));
     if (a == 0 || scaleX == 0.0f || scaleY == 0.0f)
         return;
     ParticleBatch& batch = Batch();

@@ -8,7 +8,7 @@
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
 #include "scene/McfParticleManager.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 namespace {
 

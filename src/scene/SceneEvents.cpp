@@ -5,7 +5,7 @@
 #include "graphics/Image.h"
 #include "scene/HitTest.h"
 #include "scene/ImageAccess.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 namespace Kite {

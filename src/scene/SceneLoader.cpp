@@ -1,7 +1,7 @@
 #include "scene/McfFile.h"
 
 #include "base/FileUtil.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 #include <tinyxml.h>

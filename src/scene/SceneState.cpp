@@ -2,7 +2,7 @@
 
 #include "base/FileUtil.h"
 #include "base/ValueStore.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 

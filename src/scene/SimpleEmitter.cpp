@@ -5,7 +5,7 @@
 #include "graphics/Image.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -115,7 +115,7 @@ TEST_F(SceneTest, PlayingMarksOutOfRangeStopEveryAnimation)
     EXPECT_FALSE(a->mAnimations[1].bPlaying);
 }
 
-TEST_F(SceneTest, ValuesThatAreNotFiniteReadAsZeroAndHugeOnesAreClamped)
+TEST_F(SceneTest, NaNReadsAsZeroAndInfiniteOrHugeValuesAreClamped)
 {
     WriteScene("st", StateScene());
     auto scene = Load("st");
@@ -128,7 +128,7 @@ TEST_F(SceneTest, ValuesThatAreNotFiniteReadAsZeroAndHugeOnesAreClamped)
     EXPECT_TRUE(scene->LoadState(RoundTrip(store), 0));
     McfObject* a = scene->GetObject(0);
     EXPECT_EQ(a->fX, 0);
-    EXPECT_EQ(a->fY, 0);
+    EXPECT_EQ(a->fY, static_cast<float>(INT_MAX));
     EXPECT_EQ(a->fScaleX, static_cast<float>(INT_MAX));
     EXPECT_TRUE(std::isfinite(a->fAlpha));
 }

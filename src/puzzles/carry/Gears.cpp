@@ -10,7 +10,7 @@
 #include "puzzles/kit/SavedKeys.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

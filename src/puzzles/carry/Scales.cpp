@@ -6,7 +6,7 @@
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "puzzles/kit/SkipBodies.h"
 #include "puzzles/kit/Sparks.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "scene/SimpleEmitter.h"
 
 namespace Kite {

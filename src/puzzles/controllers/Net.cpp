@@ -6,7 +6,7 @@
 #include "puzzles/kit/SkipBodies.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <cmath>
 

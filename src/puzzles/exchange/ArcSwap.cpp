@@ -10,7 +10,7 @@
 #include "puzzles/kit/Timing.h"
 #include "puzzles/kit/Turning.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 namespace Kite {
 

@@ -11,7 +11,7 @@
 #include "puzzles/kit/PuzzleLog.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cctype>

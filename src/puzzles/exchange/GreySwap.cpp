@@ -3,7 +3,7 @@
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Pieces.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <string>
 #include <utility>

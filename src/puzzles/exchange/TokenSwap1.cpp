@@ -7,7 +7,7 @@
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/SkipBodies.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "puzzles/kit/Carrying.h"
 
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 namespace Kite::PuzzleKit {
 

@@ -4,7 +4,7 @@
 #include "graphics/Image.h"
 #include "puzzles/PuzzleHost.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "graphics/DrawContext.h"
 #include "puzzles/PuzzleHost.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "puzzles/kit/Motion.h"
 
 #include "scene/McfObject.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <cmath>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "puzzles/kit/PuzzleLog.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <utility>
 
