@@ -4,10 +4,10 @@
 // about 40 segments each, with glows), and the rays of the warp effect after
 // one second (about a hundred textured bands).
 #include "BenchRenderer.h"
+#include "app/AppBase.h"
 #include "base/Globals.h"
 #include "effects/FxEnergyBolts.h"
 #include "effects/FxWarp.h"
-#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"

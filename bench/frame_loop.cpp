@@ -2,9 +2,9 @@
 // touch handling, time step, update and draw through an empty widget list,
 // clear and present on the software renderer. The pacing sleep is left out
 // (the clock does not sleep), so the figure is the CPU work beyond it.
+#include "app/AppBase.h"
 #include "app/FrameLoop.h"
 #include "base/Globals.h"
-#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // glyphs of DrawStringEx with the sample game's small font. Each frame is
 // finished (flush) before the next; each run checks that pixels were drawn.
 #include "BenchRenderer.h"
-#include "base/Globals.h"
 #include "app/AppBase.h"
 #include "base/FileUtil.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFont.h"

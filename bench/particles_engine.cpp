@@ -3,8 +3,10 @@
 // 1k, 10k, 50k and 100k particles), updates plus drawing into a 1366 x 768
 // software or accelerated renderer (--renderer=software|accelerated|both),
 // and loading a library of 200 emitters.
-#include "base/Globals.h"
+#include "BenchRenderer.h"
+#include "SwarmEffect.h"
 #include "app/AppBase.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "particles/Clock.h"
 #include "particles/Effect.h"
@@ -13,8 +15,6 @@
 #include "particles/PugiXMLLoader.h"
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfParticleManager.h"
-#include "SwarmEffect.h"
-#include "BenchRenderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -12,9 +12,9 @@
 // (--renderer=software|accelerated|both; the accelerated one under
 // `xvfb-run -a`), and each run checks that pixels were drawn.
 #include "BenchRenderer.h"
+#include "app/AppBase.h"
 #include "base/Globals.h"
 #include "effects/EventListener.h"
-#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "puzzles/PuzzleCatalogue.h"

@@ -2,8 +2,8 @@
 // small scene, then sends it the remaining bytes as command lines, with an
 // update and the three draw hooks after each. A "COUNT=" larger than 1000
 // is left out: it asks for that many attempts per update by design.
-#include "scene/McfFx.h"
 #include "base/FileUtil.h"
+#include "effects/EffectFactory.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/FuzzGameFolder.h"

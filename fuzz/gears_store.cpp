@@ -1,8 +1,8 @@
 // A store file of arbitrary bytes read into the gear train of a complete
 // gears scene, as a saved game is loaded (scene state first, then the
 // puzzle's keys); then a few frames and a save.
-#include "effects/EventListener.h"
 #include "base/ValueStore.h"
+#include "effects/EventListener.h"
 #include "puzzles/PuzzleCatalogue.h"
 #include "scene/McfFile.h"
 #include "support/FuzzPuzzleScreen.h"

@@ -5,8 +5,8 @@
 // signed numbers): moves, presses, releases, updates, frames, the skip
 // button, save and load, instructions and flag changes. Seeds come from
 // tools/make-puzzle-fuzz-seeds.py.
-#include "effects/EventListener.h"
 #include "base/ValueStore.h"
+#include "effects/EventListener.h"
 #include "puzzles/PuzzleCatalogue.h"
 #include "scene/McfFile.h"
 #include "support/FuzzPuzzleScreen.h"

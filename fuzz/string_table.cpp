@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the string table loader as "default.xml".
-#include "app/AppBase.h"
+#include "base/StringTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    // One application base for the whole run: making one opens the audio
-    // device, which would dominate every input.
-    static Kite::AppBase app;
-    app.mStrings.clear();
-    app.LoadStrings(path);
+    Kite::StringTable table;
+    table.LoadStrings(path);
     return 0;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A temporary game folder for fuzz targets that load scenes: it becomes the
 // working directory and holds "data/lua/common.lua" with the given text and
-// any further files; the script state is made afterwards.
+// any further files; the script state is made afterwards, with the engine's
+// natives installed as the application installs them.
+#include "natives/SceneBindings.h"
 #include "script/LuaHost.h"
+#include "script/ScriptBindings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,7 @@ inline bool PrepareFuzzGameFolder(const char* name, const std::string& commonScr
     WriteFuzzFile("data/lua/common.lua", commonScript);
     for (const auto& [path, text] : files)
         WriteFuzzFile(path, text);
+    Kite::ScriptBindings::Install(&Kite::SceneScriptBindings());
     InitLua();
     return true;
 }

@@ -3,8 +3,8 @@
 // renderer and the drawing context at the 1366 x 768 logical size, an
 // application base for images, an opaque atlas for the scene "fuzz", and a
 // host that answers flags from a bit set and records nothing.
-#include "base/Globals.h"
 #include "app/AppBase.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "puzzles/PuzzleHost.h"

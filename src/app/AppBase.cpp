@@ -1,6 +1,6 @@
 #include "app/AppBase.h"
-#include "base/Globals.h"
 #include "app/WidgetManager.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "graphics/ResourceRegistry.h"
 #include "sound/SDLMixerMusicInterface.h"
@@ -12,20 +12,6 @@ Kite::AppBase* gAppBase = nullptr;
 
 namespace Kite {
 
-namespace {
-constexpr const char* kOrganisation = "Amber Kite Studio";
-
-std::string PrefPath(const std::string& app)
-{
-    char* path = SDL_GetPrefPath(kOrganisation, app.c_str());
-    if (!path)
-        return std::string();
-    std::string out(path);
-    SDL_free(path);
-    return out;
-}
-} // namespace
-
 AppBase::AppBase()
     : mWidgetManager(std::make_unique<WidgetManager>()),
       mResources(std::make_unique<ResourceRegistry>()),
@@ -33,12 +19,19 @@ AppBase::AppBase()
       mSoundManager(std::make_unique<SDLMixerSoundManager>())
 {
     gAppBase = this;
+    PlaceServices(true);
 }
 
 AppBase::~AppBase()
 {
     if (gAppBase == this)
         gAppBase = nullptr;
+    PlaceServices(false);
+}
+
+void AppBase::PlaceServices(bool install)
+{
+    Kite::PlaceServices<StringSource, ScreenSizes, UserFolder, ImageSource>(this, install);
 }
 
 void AppBase::LostFocus()
@@ -55,8 +48,8 @@ void AppBase::GotFocus()
         mMusicInterface->ResumeAllMusic();
 }
 
-std::string AppBase::GetUserDataFolder() const { return PrefPath(mProdName); }
-std::string AppBase::DefaultUserDataFolder() { return PrefPath(""); }
+std::string AppBase::GetUserDataFolder() const { return UserDataFolderFor(mProdName); }
+std::string AppBase::DefaultUserDataFolder() { return UserDataFolderFor(""); }
 
 void AppBase::SetMusicVolume(float v)
 {

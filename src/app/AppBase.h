@@ -1,4 +1,10 @@
 #pragma once
+#include "base/ScreenSizes.h"
+#include "base/StringSource.h"
+#include "base/StringTable.h"
+#include "base/UserFolder.h"
+#include "graphics/ImageSource.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -18,7 +24,13 @@ class Image;
 // The application base: language, logical and window sizes, window mode,
 // volumes, the string table, image creation by path and the per-user data
 // folder. The one application object is a GameApp; gAppBase points to it.
-class AppBase {
+// While it exists it is the installed string table, screen sizes, per-user
+// folder and image source of the layers below.
+class AppBase : public StringTable,
+                public StringSource,
+                public ScreenSizes,
+                public UserFolder,
+                public ImageSource {
 public:
     AppBase();
     virtual ~AppBase();
@@ -37,17 +49,28 @@ public:
     // display 0) and reads the window size back. The two integers are unused.
     void SwitchScreenMode(bool windowed, int unused1 = 1, int unused2 = 1);
 
-    // String table.
-    bool LoadStrings(const std::string& path);
-    std::string GetString(const std::string& key) const;
-    const std::string* FindString(const std::string& key) const;
-    void SetString(const std::string& key, const std::string& value);
+    // String table (StringTable: LoadStrings, GetString, FindString,
+    // SetString and mStrings).
+    using StringTable::GetString;
+    const std::string* FindString(const std::string& key) const override { return StringTable::FindString(key); }
+    void SetString(const std::string& key, const std::string& value) override { StringTable::SetString(key, value); }
+    const std::string& GetLanguage() const override { return mLanguage; }
 
-    // Images made by path (register themselves in mImages).
-    Image* GetImage(const std::string& path);
+    // Images made by path (listed in mImages until they are deleted).
+    Image* GetImage(const std::string& path) override;
     void ReleaseTextures();
+    ResourceRegistry* GetResources() override { return mResources.get(); }
+    SDL_Renderer* GetImageRenderer() const override { return mRenderer; }
+    void ForgetImage(const Image* image) override;
 
-    std::string GetUserDataFolder() const;
+    int LogicalWidth() const override { return mWidth; }
+    int LogicalHeight() const override { return mHeight; }
+    int WindowWidth() const override { return mWindowWidth; }
+    int WindowHeight() const override { return mWindowHeight; }
+    int GameWidth() const override { return mGameWidth; }
+    int GameHeight() const override { return mGameHeight; }
+
+    std::string GetUserDataFolder() const override;
     static std::string DefaultUserDataFolder();
 
     void SetMusicVolume(float v);
@@ -73,7 +96,12 @@ public:
     std::unique_ptr<ResourceRegistry> mResources;
     std::unique_ptr<SDLMixerMusicInterface> mMusicInterface;
     std::unique_ptr<SDLMixerSoundManager> mSoundManager;
-    std::vector<Image*> mImages; // not owned; images add and remove themselves
+    std::vector<Image*> mImages; // not owned; listed by GetImage, gone as they are deleted
+
+private:
+    // Installs this object as the services of the layers below, or takes
+    // it back.
+    void PlaceServices(bool install);
 };
 
 // The window rectangle for a logical w x h on a display of the given size:

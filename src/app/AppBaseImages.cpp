@@ -1,26 +1,16 @@
 #include "app/AppBase.h"
-#include "base/FileUtil.h"
 #include "graphics/Image.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Kite {
 
 Image* AppBase::GetImage(const std::string& path)
 {
-    if (path.empty())
-        return nullptr; // nothing to probe
-    // The language folder holds JPEG variants only.
-    std::string base = NormalizePath(mLanguage + "/" + path);
-    bool found = OpenFile(base + ".jpg", "rb") != nullptr;
-    if (!found) {
-        base = NormalizePath(path);
-        found = OpenFile(base + ".jpg", "rb") != nullptr || OpenFile(base + ".gif", "rb") != nullptr;
-    }
-    if (!found)
-        return nullptr;
-    auto* image = new Image(base);
-    mImages.push_back(image);
+    Image* image = NewImageForPath(mLanguage, path);
+    if (image)
+        mImages.push_back(image);
     return image;
 }
 
@@ -30,6 +20,13 @@ void AppBase::ReleaseTextures()
     // iterate over a copy all the same.
     for (Image* image : std::vector<Image*>(mImages))
         image->Release();
+}
+
+void AppBase::ForgetImage(const Image* image)
+{
+    auto it = std::find(mImages.begin(), mImages.end(), image);
+    if (it != mImages.end())
+        mImages.erase(it);
 }
 
 } // namespace Kite

@@ -1,7 +1,7 @@
 #include "app/Board.h"
 
-#include "base/FileUtil.h"
 #include "app/GameApp.h"
+#include "base/FileUtil.h"
 #include "base/PlatformExtras.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"

@@ -1,7 +1,7 @@
 #include "app/FrameLoop.h"
-#include "base/Globals.h"
 #include "app/GameApp.h"
 #include "app/WidgetManager.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 
 #include <algorithm>

@@ -1,20 +1,25 @@
 #include "app/GameApp.h"
+
 #include "app/Board.h"
+#include "app/WidgetManager.h"
 #include "base/FileUtil.h"
 #include "base/PlatformExtras.h"
 #include "base/ValueStore.h"
-#include "app/WidgetManager.h"
+#include "effects/EffectFactory.h"
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
 #include "graphics/StartupFonts.h"
+#include "menu/MainMenu.h"
 #include "menu/SoundScheme.h"
+#include "natives/SceneBindings.h"
+#include "scene/EffectMaker.h"
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "script/ScriptBindings.h"
 #include "video/VideoLibrary.h"
 
 Kite::GameApp* gApp = nullptr;
-Kite::McfFile* gNullScene = nullptr;
 
 namespace Kite {
 
@@ -32,6 +37,7 @@ GameApp::GameApp()
 {
     StartVideoLibrary(1);
     gApp = this;
+    PlaceServices(true);
     bWindowed = false;
 
     LoadStrings("default.xml");
@@ -93,6 +99,15 @@ GameApp::~GameApp()
     ShutdownSystemCursors();
     if (gApp == this)
         gApp = nullptr;
+    PlaceServices(false);
+}
+
+void GameApp::PlaceServices(bool install)
+{
+    Kite::PlaceServices<SceneCache, ImageCache, SoundPlayer, EffectsLibrarySource, PlayerNameSource, ScriptSettings,
+                        GameCursor, AppShutdown>(this, install);
+    PlaceService<ScriptBindings>(&SceneScriptBindings(), install);
+    PlaceService<EffectMaker>(&EffectFactory(), install);
 }
 
 void GameApp::Init()
@@ -165,10 +180,9 @@ McfFile* GameApp::GetScene(const std::string& name)
             return mScenes.back().get();
         }
     }
-    if (!gNullScene)
-        gNullScene = new McfFile("null", false);
-    gNullScene->bLoaded = false;
-    return gNullScene;
+    McfFile* null = GetNullScene();
+    null->bLoaded = false;
+    return null;
 }
 
 Image* GameApp::GetCachedImage(const std::string& path)
@@ -181,6 +195,23 @@ Image* GameApp::GetCachedImage(const std::string& path)
         return nullptr;
     mImageCache.emplace_back(image);
     return image;
+}
+
+McfEffectsLibrary* GameApp::GetEffectsLibrary()
+{
+    if (!mEffectsLibrary) {
+        mEffectsLibrary = std::make_unique<McfEffectsLibrary>();
+        mEffectsLibrary->Load("data/particles/data.xml");
+    }
+    return mEffectsLibrary.get();
+}
+
+std::string GameApp::GetPlayerName() const { return CurrentPlayerName(); }
+
+void GameApp::SetCursor(const std::string& name)
+{
+    if (mBoard)
+        mBoard->SetCursor(name);
 }
 
 void GameApp::SaveSettings()

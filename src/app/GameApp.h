@@ -1,5 +1,13 @@
 #pragma once
 #include "app/AppBase.h"
+#include "base/AppShutdown.h"
+#include "base/GameCursor.h"
+#include "graphics/ImageCache.h"
+#include "scene/EffectsLibrarySource.h"
+#include "scene/PlayerNameSource.h"
+#include "scene/SceneCache.h"
+#include "script/ScriptSettings.h"
+#include "sound/SoundPlayer.h"
 
 #include <memory>
 #include <string>
@@ -13,8 +21,20 @@ class Board;
 class McfFile;
 class McfEffectsLibrary;
 
-// The one application object (gApp, the same object as gAppBase).
-class GameApp : public AppBase {
+// The one application object (gApp, the same object as gAppBase). While it
+// exists it is also the installed scene cache, image cache, sound player,
+// effect library, player name, script settings, cursor and shutdown of the
+// layers below, and it installs the script bindings of the natives and the
+// effect factory.
+class GameApp : public AppBase,
+                public SceneCache,
+                public ImageCache,
+                public SoundPlayer,
+                public EffectsLibrarySource,
+                public PlayerNameSource,
+                public ScriptSettings,
+                public GameCursor,
+                public AppShutdown {
 public:
     GameApp();
     ~GameApp() override;
@@ -26,18 +46,27 @@ public:
     void AltEnter();
     void LoadingProc();
 
-    McfFile* GetScene(const std::string& name);
-    Image* GetCachedImage(const std::string& path);
+    McfFile* GetScene(const std::string& name) override;
+    Image* GetCachedImage(const std::string& path) override;
+    McfEffectsLibrary* GetEffectsLibrary() override;
+    std::string GetPlayerName() const override;
+    // The Board's cursor of that name; nothing before the Board exists.
+    void SetCursor(const std::string& name) override;
     void CreateBoard();
 
     // Sound playback by name: a level drawn between the two levels; with
     // stop set the sound of that name is released instead. False when the
     // sound cannot be loaded.
     bool PlaySound(const std::string& name, float lowLevel = 1.0f, float highLevel = 1.0f,
-                   bool stop = false, bool loop = false);
-    void StopAllSounds();
+                   bool stop = false, bool loop = false) override;
+    void StopAllSounds() override;
 
     void SaveSettings();
+
+    // The settings globals of the scripts (ScriptSettings).
+    void PublishSettings() override;
+    void PublishFrameGlobals() override;
+    void ReadBackSettings() override;
 
     std::unique_ptr<McfEffectsLibrary> mEffectsLibrary;
     std::vector<std::unique_ptr<McfFile>> mScenes;
@@ -51,9 +80,13 @@ public:
     std::vector<int> mSoundIds;
     // Names of the scenes GetScene is building right now.
     std::vector<std::string> mScenesUnderConstruction;
+
+private:
+    // Installs this object and the engine pieces it stands for as the
+    // services of the layers below, or takes them back.
+    void PlaceServices(bool install);
 };
 
 } // namespace Kite
 
 extern Kite::GameApp* gApp;
-extern Kite::McfFile* gNullScene;

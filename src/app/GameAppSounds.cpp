@@ -1,5 +1,5 @@
-#include "base/FileUtil.h"
 #include "app/GameApp.h"
+#include "base/FileUtil.h"
 #include "base/Random.h"
 #include "sound/SDLMixerSoundManager.h"
 

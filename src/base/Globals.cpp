@@ -1,7 +1,4 @@
 #include "base/Globals.h"
-#include "graphics/DrawContext.h"
-
-DrawContext* gDrawContext = nullptr;
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;

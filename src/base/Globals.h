@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-class DrawContext;
-
 // One finger on the touch surface; positions are SDL's normalised 0..1.
 struct TouchPoint {
     SDL_FingerID id = 0;
@@ -13,7 +11,8 @@ struct TouchPoint {
     float prevX = 0, prevY = 0;
 };
 
-// Globals of the program main and the frame loop.
+// The program-wide globals: set by the program main and the frame loop (in
+// the application), read by every layer.
 extern SDL_Window* gWindow;
 extern SDL_Renderer* gRenderer;
 extern int gWindowWidth, gWindowHeight;

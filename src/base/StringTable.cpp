@@ -1,11 +1,13 @@
-#include "app/AppBase.h"
+#include "base/StringTable.h"
+
 #include "base/FileUtil.h"
+#include "base/StringSource.h"
 
 #include <tinyxml.h>
 
 namespace Kite {
 
-bool AppBase::LoadStrings(const std::string& path)
+bool StringTable::LoadStrings(const std::string& path)
 {
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path))
@@ -23,7 +25,7 @@ bool AppBase::LoadStrings(const std::string& path)
     return true;
 }
 
-const std::string* AppBase::FindString(const std::string& key) const
+const std::string* StringTable::FindString(const std::string& key) const
 {
     for (const auto& [k, v] : mStrings)
         if (k == key)
@@ -31,13 +33,13 @@ const std::string* AppBase::FindString(const std::string& key) const
     return nullptr;
 }
 
-std::string AppBase::GetString(const std::string& key) const
+std::string StringTable::GetString(const std::string& key) const
 {
     const std::string* v = FindString(key);
     return v ? *v : std::string();
 }
 
-void AppBase::SetString(const std::string& key, const std::string& value)
+void StringTable::SetString(const std::string& key, const std::string& value)
 {
     for (auto& [k, v] : mStrings) {
         if (k == key) {
@@ -46,6 +48,12 @@ void AppBase::SetString(const std::string& key, const std::string& value)
         }
     }
     mStrings.emplace_back(key, value);
+}
+
+std::string GetAppString(const std::string& key)
+{
+    const StringSource* strings = StringSource::Installed();
+    return strings ? strings->GetString(key) : std::string();
 }
 
 } // namespace Kite

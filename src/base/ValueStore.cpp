@@ -1,6 +1,7 @@
 #include "base/ValueStore.h"
-#include "app/AppBase.h"
+
 #include "base/FileUtil.h"
+#include "base/UserFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -68,8 +69,7 @@ ValueStore::ValueStore(const char* name)
 
 std::string ValueStore::StorePath(const char* name)
 {
-    std::string folder = gAppBase ? gAppBase->GetUserDataFolder() : Kite::AppBase::DefaultUserDataFolder();
-    return folder + StringToLower(name ? name : "");
+    return Kite::CurrentUserDataFolder() + StringToLower(name ? name : "");
 }
 
 void ValueStore::Clear()

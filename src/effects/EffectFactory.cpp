@@ -1,4 +1,4 @@
-#include "scene/McfFx.h"
+#include "effects/EffectFactory.h"
 
 #include "effects/FxEnergyBolts.h"
 #include "effects/FxGlowContour.h"
@@ -7,10 +7,9 @@
 #include "effects/FxSpriteEffects.h"
 #include "effects/FxWarp.h"
 
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
-#include "scene/McfEffectsLibrary.h"
+#include "scene/EffectMaker.h"
+#include "scene/EffectsLibrarySource.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
 #include "scene/ObjectParticles.h"
@@ -58,22 +57,6 @@ const BuiltIn kBuiltIns[] = {
     {"glow", &Make<CFxGlowContour>},
 };
 
-// True when the particle library (made and loaded on first need) has an
-// effect of that name, directly or through the string table.
-bool ParticleEffectExists(const std::string& name)
-{
-    if (!gApp)
-        return false;
-    if (!gApp->mEffectsLibrary) {
-        gApp->mEffectsLibrary = std::make_unique<McfEffectsLibrary>();
-        gApp->mEffectsLibrary->Load("data/particles/data.xml");
-    }
-    if (gApp->mEffectsLibrary->GetEffect(name))
-        return true;
-    const std::string* value = gApp->FindString(name);
-    return value && gApp->mEffectsLibrary->GetEffect(*value);
-}
-
 } // namespace
 
 McfFx* CreateEffect(McfObject* object, const std::string& name, int flag)
@@ -86,11 +69,24 @@ McfFx* CreateEffect(McfObject* object, const std::string& name, int flag)
 
     // Any other name is a particle effect of the library. The object's old
     // particle effect is replaced only when the new one exists.
-    if (!object->mScene || !ParticleEffectExists(name))
+    if (!object->mScene || !FindParticleEffect(name))
         return nullptr;
     object->mEffectName = name;
     StartObjectParticles(*object->mScene, *object);
     return nullptr;
+}
+
+EffectMaker& EffectFactory()
+{
+    class Factory final : public EffectMaker {
+    public:
+        McfFx* MakeEffect(McfObject* object, const std::string& name, int flag) override
+        {
+            return CreateEffect(object, name, flag);
+        }
+    };
+    static Factory factory;
+    return factory;
 }
 
 } // namespace Kite

@@ -1,15 +1,15 @@
 #include "effects/FxEnergyBolts.h"
 
-#include "effects/FxCommon.h"
-#include "effects/FxParticleEffects.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
+#include "base/TruncToInt.h"
+#include "effects/FxCommon.h"
+#include "effects/FxParticleEffects.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "effects/FxGlowContour.h"
 
-#include "effects/FxCommon.h"
 #include "base/FileUtil.h"
+#include "base/TruncToInt.h"
+#include "effects/FxCommon.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

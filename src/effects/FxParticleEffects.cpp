@@ -1,17 +1,17 @@
 #include "effects/FxParticleEffects.h"
 
-#include "effects/FxCommon.h"
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
 #include "base/Random.h"
+#include "base/TruncToInt.h"
+#include "effects/FxCommon.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
+#include "graphics/ImageCache.h"
+#include "graphics/ImageSource.h"
 #include "graphics/StartupFonts.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <cmath>
 
@@ -227,8 +227,9 @@ void CFxFoundHO::DrawExtra(DrawContext* dc)
 {
     if (!dc)
         return;
-    Kite::Image* dust2 = gApp ? gApp->GetCachedImage("Data/Images/dust2") : nullptr;
-    Kite::Image* dust = gApp ? gApp->GetCachedImage("Data/Images/dust") : nullptr;
+    Kite::ImageCache* cache = Kite::ImageCache::Installed();
+    Kite::Image* dust2 = cache ? cache->GetCachedImage("Data/Images/dust2") : nullptr;
+    Kite::Image* dust = cache ? cache->GetCachedImage("Data/Images/dust") : nullptr;
     dc->SetDrawMode(1);
     mDustEmitter.fAlpha = 255;
     mBurstEmitter.Draw(dc, nullptr, dust, nullptr, 0);
@@ -240,8 +241,7 @@ void CFxFoundHO::DrawExtra(DrawContext* dc)
 
 CFxSleep::CFxSleep(McfObject* object) : McfFx(object), mEmitter(FlameEmitter())
 {
-    if (gAppBase)
-        mImage.reset(gAppBase->GetImage("Data/Images/zzzz"));
+    mImage.reset(Kite::GetAppImage("Data/Images/zzzz"));
 }
 
 CFxSleep::~CFxSleep() = default;

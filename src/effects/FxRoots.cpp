@@ -1,13 +1,13 @@
 #include "effects/FxRoots.h"
 
 #include "base/FileUtil.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/TriangleRenderer.h"
 #include "scene/ImageAccess.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

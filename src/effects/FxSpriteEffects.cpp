@@ -1,13 +1,13 @@
 #include "effects/FxSpriteEffects.h"
 
-#include "effects/FxCommon.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
+#include "base/TruncToInt.h"
+#include "effects/FxCommon.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <cmath>
 

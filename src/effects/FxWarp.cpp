@@ -1,14 +1,14 @@
 #include "effects/FxWarp.h"
 
-#include "effects/FxCommon.h"
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
+#include "base/TruncToInt.h"
+#include "effects/FxCommon.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
 #include "graphics/TriangleRenderer.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,7 @@ using namespace Kite::Fx;
 CFxWarp::CFxWarp(McfObject* object) : McfFx(object)
 {
     PlayEffectSound("Magic2");
-    if (gAppBase)
-        mImage.reset(gAppBase->GetImage("Data/Images/warp"));
+    mImage.reset(Kite::GetAppImage("Data/Images/warp"));
 }
 
 CFxWarp::~CFxWarp() = default;

@@ -1,51 +1,55 @@
 #include "game/AppServices.h"
 
-#include "app/Board.h"
-#include "app/GameApp.h"
+#include "base/AppShutdown.h"
+#include "base/GameCursor.h"
+#include "base/ScreenSizes.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
+#include "scene/SceneCache.h"
+#include "sound/SoundPlayer.h"
 
 namespace Kite {
 
-McfFile* SharedScene(const std::string& name) { return gApp ? gApp->GetScene(name) : nullptr; }
+McfFile* SharedScene(const std::string& name)
+{
+    SceneCache* scenes = SceneCache::Installed();
+    return scenes ? scenes->GetScene(name) : nullptr;
+}
 
 bool PlayGameSound(const std::string& name, float lowLevel, float highLevel, bool stop, bool loop)
 {
-    return gApp && gApp->PlaySound(name, lowLevel, highLevel, stop, loop);
+    SoundPlayer* sounds = SoundPlayer::Installed();
+    return sounds && sounds->PlaySound(name, lowLevel, highLevel, stop, loop);
 }
 
 void StopGameSounds()
 {
-    if (gApp)
-        gApp->StopAllSounds();
+    if (SoundPlayer* sounds = SoundPlayer::Installed())
+        sounds->StopAllSounds();
 }
-
-std::string GetAppString(const std::string& key) { return gApp ? gApp->GetString(key) : std::string(); }
 
 void SetAppString(const std::string& key, const std::string& value)
 {
-    if (gApp)
-        gApp->SetString(key, value);
+    if (StringSource* strings = StringSource::Installed())
+        strings->SetString(key, value);
 }
 
 void SetGameCursor(const std::string& name)
 {
-    if (gApp && gApp->mBoard)
-        gApp->mBoard->SetCursor(name);
+    if (GameCursor* cursor = GameCursor::Installed())
+        cursor->SetCursor(name);
 }
 
 void ShutdownApp()
 {
-    if (gApp)
-        gApp->Shutdown();
+    if (AppShutdown* app = AppShutdown::Installed())
+        app->Shutdown();
 }
 
-std::unique_ptr<Image> LoadGameImage(const std::string& path)
-{
-    return std::unique_ptr<Image>(gApp ? gApp->GetImage(path) : nullptr);
-}
+std::unique_ptr<Image> LoadGameImage(const std::string& path) { return std::unique_ptr<Image>(GetAppImage(path)); }
 
-int LogicalScreenWidth() { return gApp ? gApp->mWidth : 1366; }
+int LogicalScreenWidth() { return LogicalWidthOr(1366); }
 
-int LogicalScreenHeight() { return gApp ? gApp->mHeight : 768; }
+int LogicalScreenHeight() { return LogicalHeightOr(768); }
 
 } // namespace Kite

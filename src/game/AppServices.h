@@ -1,4 +1,6 @@
 #pragma once
+#include "base/StringSource.h" // GetAppString
+
 #include <memory>
 #include <string>
 
@@ -8,15 +10,15 @@ class Image;
 class McfFile;
 
 // What the running game asks of the application: shared scenes, sounds by
-// name, the string table, the cursor and the shutdown. Each does nothing
-// (null, false, empty) without an application.
+// name, the string table, the cursor and the shutdown, through the services
+// the application installs. Each does nothing (null, false, empty) without
+// an application.
 
 // The shared scene of that name from the application's scene cache (the
 // shared empty scene when it does not load).
 McfFile* SharedScene(const std::string& name);
 bool PlayGameSound(const std::string& name, float lowLevel, float highLevel, bool stop, bool loop);
 void StopGameSounds();
-std::string GetAppString(const std::string& key);
 void SetAppString(const std::string& key, const std::string& value);
 // The cursor of that name from the "cursors" scene for the next frame.
 void SetGameCursor(const std::string& name);

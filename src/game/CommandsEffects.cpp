@@ -1,8 +1,9 @@
 #include "game/Player.h"
 
-#include "scene/McfFx.h"
 #include "base/FileUtil.h"
+#include "effects/EffectFactory.h"
 #include "game/GameMenu.h"
+#include "scene/McfFx.h"
 
 #include <utility>
 

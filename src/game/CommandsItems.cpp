@@ -1,9 +1,9 @@
 #include "game/Player.h"
 
 #include "base/FileUtil.h"
+#include "base/TruncToInt.h"
 #include "game/AppServices.h"
 #include "game/GameMenu.h"
-#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 #include <algorithm>

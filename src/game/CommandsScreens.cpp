@@ -1,8 +1,8 @@
 #include "game/Player.h"
 
 #include "base/FileUtil.h"
-#include "game/AppServices.h"
 #include "base/TruncToInt.h"
+#include "game/AppServices.h"
 
 namespace Kite {
 

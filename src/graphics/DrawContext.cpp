@@ -1,10 +1,23 @@
 #include "graphics/DrawContext.h"
+
 #include "base/Globals.h"
-#include "app/AppBase.h"
+#include "base/ScreenSizes.h"
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
 
 #include <algorithm>
+
+DrawContext* gDrawContext = nullptr;
+
+namespace {
+// The installed logical size; 0 by 0 without an application.
+void LogicalSize(int& width, int& height)
+{
+    const Kite::ScreenSizes* screen = Kite::ScreenSizes::Installed();
+    width = screen ? screen->LogicalWidth() : 0;
+    height = screen ? screen->LogicalHeight() : 0;
+}
+} // namespace
 
 DrawContext::DrawContext() = default;
 
@@ -13,9 +26,11 @@ DrawContext::~DrawContext() = default;
 DrawContext::Mapping DrawContext::FillMapping() const
 {
     Mapping m;
-    if (gAppBase && gAppBase->mWidth > 0 && gAppBase->mHeight > 0) {
-        m.sx = static_cast<float>(mWindowWidth) / static_cast<float>(gAppBase->mWidth);
-        m.sy = static_cast<float>(mWindowHeight) / static_cast<float>(gAppBase->mHeight);
+    int width, height;
+    LogicalSize(width, height);
+    if (width > 0 && height > 0) {
+        m.sx = static_cast<float>(mWindowWidth) / static_cast<float>(width);
+        m.sy = static_cast<float>(mWindowHeight) / static_cast<float>(height);
     }
     return m;
 }
@@ -23,11 +38,13 @@ DrawContext::Mapping DrawContext::FillMapping() const
 DrawContext::Mapping DrawContext::ImageMapping() const
 {
     Mapping m;
-    if (gAppBase && gAppBase->mWidth > 0 && gAppBase->mHeight > 0) {
+    int width, height;
+    LogicalSize(width, height);
+    if (width > 0 && height > 0) {
         // One more than the window size, so that the last logical pixel
         // reaches the window's edge.
-        m.sx = static_cast<float>(mWindowWidth + 1) / static_cast<float>(gAppBase->mWidth);
-        m.sy = static_cast<float>(mWindowHeight + 1) / static_cast<float>(gAppBase->mHeight);
+        m.sx = static_cast<float>(mWindowWidth + 1) / static_cast<float>(width);
+        m.sy = static_cast<float>(mWindowHeight + 1) / static_cast<float>(height);
     }
     if (gZoomEnabled) {
         m.sx *= gZoomScale;

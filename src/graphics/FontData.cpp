@@ -1,7 +1,8 @@
 #include "graphics/FontData.h"
-#include "app/AppBase.h"
+
 #include "base/FileUtil.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 namespace Kite {
 
-class AppBase;
+class ImageSource;
 class Image;
 class FontData;
 
@@ -73,7 +73,7 @@ public:
 
     bool mInitialized = false;
     int mRefCount = 0;
-    AppBase* mApp = nullptr;
+    ImageSource* mApp = nullptr; // where the layer images come from
     int mDefaultPointSize = 0;
     std::array<unsigned char, 256> mCharMap{};
     std::vector<std::unique_ptr<FontLayerData>> mFontLayerList;

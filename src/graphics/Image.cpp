@@ -1,10 +1,9 @@
 #include "graphics/Image.h"
-#include "base/Globals.h"
-#include "app/AppBase.h"
+
 #include "graphics/DrawContext.h"
+#include "graphics/ImageSource.h"
 #include "graphics/ResourceRegistry.h"
 
-#include <algorithm>
 #include <new>
 
 namespace Kite {
@@ -12,12 +11,8 @@ namespace Kite {
 Image::~Image()
 {
     Release();
-    if (gAppBase) {
-        auto& list = gAppBase->mImages;
-        auto it = std::find(list.begin(), list.end(), this);
-        if (it != list.end())
-            list.erase(it);
-    }
+    if (ImageSource* source = ImageSource::Installed())
+        source->ForgetImage(this);
 }
 
 int Image::GetWidth()
@@ -62,7 +57,8 @@ void MemoryImage::CommitBits()
     if (!mBits || mWidth <= 0 || mHeight <= 0)
         return;
     if (!mTexture) {
-        SDL_Renderer* renderer = gAppBase ? gAppBase->mRenderer : nullptr;
+        const ImageSource* source = ImageSource::Installed();
+        SDL_Renderer* renderer = source ? source->GetImageRenderer() : nullptr;
         if (!renderer)
             return;
         mTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,

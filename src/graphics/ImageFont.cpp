@@ -1,6 +1,7 @@
 #include "graphics/ImageFont.h"
-#include "app/AppBase.h"
+
 #include "base/FileUtil.h"
+#include "base/ScreenSizes.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
@@ -45,7 +46,7 @@ int TintChannel(uint8_t mult, uint8_t given, uint8_t add)
 
 } // namespace
 
-ImageFont::ImageFont(AppBase* app, const std::string& descriptorPath)
+ImageFont::ImageFont(ImageSource* app, const std::string& descriptorPath)
 {
     mFontData = new FontData();
     mFontData->mRefCount = 1;
@@ -127,9 +128,9 @@ void ImageFont::GenerateActiveLayers()
 
     // Metrics are kept in logical pixels.
     float factor = 1.0f;
-    AppBase* app = mFontData->mApp;
-    if (app && app->mWindowHeight > 0)
-        factor = static_cast<float>(app->mHeight) / static_cast<float>(app->mWindowHeight);
+    const ScreenSizes* screen = ScreenSizes::Installed();
+    if (mFontData->mApp && screen && screen->WindowHeight() > 0)
+        factor = static_cast<float>(screen->LogicalHeight()) / static_cast<float>(screen->WindowHeight());
     mAscent = static_cast<int>(static_cast<float>(mAscent) * factor);
     mAscentPadding = static_cast<int>(static_cast<float>(mAscentPadding) * factor);
     mHeight = static_cast<int>(static_cast<float>(mHeight) * factor);

@@ -9,7 +9,7 @@
 
 namespace Kite {
 
-class AppBase;
+class ImageSource;
 class Image;
 
 // A layer of the font data that is active for the font's point size and tags.
@@ -27,7 +27,7 @@ public:
 // drawing order.
 class ImageFont : public Font {
 public:
-    ImageFont(AppBase* app, const std::string& descriptorPath);
+    ImageFont(ImageSource* app, const std::string& descriptorPath);
     ImageFont(const ImageFont& other);
     ~ImageFont() override;
     ImageFont& operator=(const ImageFont&) = delete;

@@ -1,5 +1,5 @@
-#include "base/Globals.h"
 #include "base/FileUtil.h"
+#include "base/Globals.h"
 #include "graphics/Image.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ResourceRegistry.h"

@@ -1,9 +1,9 @@
 #include "graphics/ResourceRegistry.h"
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
 #include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFont.h"
+#include "graphics/ImageSource.h"
 #include "graphics/StartupFonts.h"
 
 #include <tinyxml.h>
@@ -36,7 +36,7 @@ Kite::Image* ResourceRegistry::GetImage(const std::string& id)
     for (const auto& image : mImages)
         if (image->mId == id)
             return image.get();
-    return gAppBase ? gAppBase->GetImage(id) : nullptr;
+    return Kite::GetAppImage(id);
 }
 
 Kite::Font* ResourceRegistry::GetFont(const std::string& name)

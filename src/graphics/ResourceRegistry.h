@@ -24,7 +24,7 @@ public:
     bool Load(const std::string& fileName) { return LoadXml(fileName); }
 
     // The first listed image whose id equals the argument exactly, else a new
-    // image by path (AppBase::GetImage), else null.
+    // image by path (ImageSource::GetImage), else null.
     Kite::Image* GetImage(const std::string& id);
     // Fonts by name; nothing adds to the list, so this is gSmallFont.
     Kite::Font* GetFont(const std::string& name);

@@ -1,8 +1,10 @@
 #include "graphics/StartupFonts.h"
-#include "app/AppBase.h"
+
 #include "base/FileUtil.h"
+#include "base/StringSource.h"
 #include "graphics/Image.h"
 #include "graphics/ImageFont.h"
+#include "graphics/ImageSource.h"
 #include "graphics/ResourceRegistry.h"
 
 #include <memory>
@@ -39,7 +41,8 @@ ResourceRegistry* Resources(ResourceRegistry* given)
 {
     if (given)
         return given;
-    return gAppBase ? gAppBase->mResources.get() : nullptr;
+    Kite::ImageSource* source = Kite::ImageSource::Installed();
+    return source ? source->GetResources() : nullptr;
 }
 
 bool IsListed(ResourceRegistry* resources, const Kite::Image* image)
@@ -57,8 +60,8 @@ Kite::Image* FetchImage(ResourceRegistry* resources, const std::string& id)
     Kite::Image* image = nullptr;
     if (resources)
         image = resources->GetImage(id);
-    else if (gAppBase)
-        image = gAppBase->GetImage(id);
+    else
+        image = Kite::GetAppImage(id);
     if (image && !IsListed(resources, image))
         OwnedImages().emplace_back(image);
     return image;
@@ -66,7 +69,7 @@ Kite::Image* FetchImage(ResourceRegistry* resources, const std::string& id)
 
 Kite::ImageFont* MakeFont(const std::string& path)
 {
-    auto font = std::make_unique<Kite::ImageFont>(gAppBase, path);
+    auto font = std::make_unique<Kite::ImageFont>(Kite::ImageSource::Installed(), path);
     Kite::ImageFont* raw = font.get();
     OwnedFonts().push_back(std::move(font));
     return raw;
@@ -77,17 +80,18 @@ Kite::ImageFont* MakeFont(const std::string& path)
 bool LoadInitFonts(ResourceRegistry*)
 {
     gSmallFont = nullptr;
-    const bool russian = gAppBase && gAppBase->mLanguage == "ru1";
+    const Kite::StringSource* strings = Kite::StringSource::Installed();
+    const bool russian = strings && strings->GetLanguage() == "ru1";
     const char* defaultPattern = russian ? "ru/data/fonts/philosopher%dbold.txt" : "data/fonts/philosopher%dbold.txt";
     const char* namedPattern = russian ? "ru/data/fonts/%s.txt" : "data/fonts/%s.txt";
 
     auto pathFor = [&](const char* key, int pointSize) {
-        std::string name = gAppBase ? gAppBase->GetString(key) : std::string();
+        std::string name = Kite::GetAppString(key);
         return name.empty() ? FormatString(defaultPattern, pointSize) : FormatString(namedPattern, name.c_str());
     };
     gSmallFont = MakeFont(pathFor("SMALL_FONT", 20));
     gMedFont = MakeFont(pathFor("MED_FONT", 25));
-    std::string bigName = gAppBase ? gAppBase->GetString("BIG_FONT") : std::string();
+    std::string bigName = Kite::GetAppString("BIG_FONT");
     if (!bigName.empty() && !russian)
         gBigFont = gMedFont;
     else

@@ -1,6 +1,6 @@
 #include "menu/MainMenu.h"
 
-#include "app/AppBase.h"
+#include "base/ScreenSizes.h"
 
 namespace Kite {
 
@@ -31,9 +31,9 @@ void MainMenu::Update(float elapsed) { McfFile::Update(elapsed); }
 void MainMenu::Draw(DrawContext* dc)
 {
     // Centred and bottom-aligned on the logical screen.
-    if (gAppBase) {
-        fOffsetX = static_cast<float>((gAppBase->mWidth - gAppBase->mGameWidth) / 2);
-        fOffsetY = static_cast<float>(gAppBase->mHeight - gAppBase->mGameHeight);
+    if (const ScreenSizes* screen = ScreenSizes::Installed()) {
+        fOffsetX = static_cast<float>((screen->LogicalWidth() - screen->GameWidth()) / 2);
+        fOffsetY = static_cast<float>(screen->LogicalHeight() - screen->GameHeight());
     }
     McfFile::Draw(dc, 0);
     McfFile::Draw(dc, 1);

@@ -1,6 +1,6 @@
 #include "natives/LuaNatives.h"
 
-#include <cmath>
+#include "script/LuaHost.h"
 
 namespace {
 
@@ -67,35 +67,4 @@ void RegisterLuaNatives(lua_State* L)
         lua_pushcfunction(L, entry.function);
         lua_setglobal(L, entry.name);
     }
-}
-
-bool LuaArgInteger(lua_State* L, int index, long long& out)
-{
-    out = 0;
-    if (!lua_isinteger(L, index))
-        return false;
-    out = static_cast<long long>(lua_tointeger(L, index));
-    return true;
-}
-
-bool LuaArgNumber(lua_State* L, int index, double& out)
-{
-    out = 0;
-    int isNumber = 0;
-    lua_Number v = lua_tonumberx(L, index, &isNumber);
-    if (!isNumber)
-        return false;
-    out = static_cast<double>(v);
-    return true;
-}
-
-bool LuaArgText(lua_State* L, int index, const char*& out, size_t& length)
-{
-    out = nullptr;
-    length = 0;
-    int type = lua_type(L, index);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER)
-        return false;
-    out = lua_tolstring(L, index, &length);
-    return out != nullptr;
 }

@@ -1,39 +1,17 @@
 #pragma once
-#include <exception>
+#include "script/LuaArgs.h"
 
 #include <lua.hpp>
 
-// The native functions offered to the scripts, registered as globals by
-// InitLua in the order of the table in LuaNatives.cpp.
+// The native functions offered to the scripts, registered as globals in the
+// order of the table in LuaNatives.cpp when the host makes a state (through
+// the scene bindings, see SceneBindings.h).
 
 // Registers every native function as a global of the state.
 void RegisterLuaNatives(lua_State* L);
 
-// Wraps a native so that no engine exception ever unwinds through the
-// interpreter: a failure inside the native gives no result. Lua's own
-// errors (raised through the interpreter) are not engine exceptions and
-// pass through untouched.
-template <int (*F)(lua_State*)>
-int LuaSafeNative(lua_State* L)
-{
-    try {
-        return F(L);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-// Argument helpers shared by the natives.
-// An integer argument counts only when it is of the script's integer kind.
-bool LuaArgInteger(lua_State* L, int index, long long& out);
-// A number argument accepts integers, floats and numeric texts.
-bool LuaArgNumber(lua_State* L, int index, double& out);
-// A text argument accepts texts and numbers (turned into text).
-bool LuaArgText(lua_State* L, int index, const char*& out, size_t& length);
-
-// Host functions.
+// Host functions ("print" is the host's own, declared in script/LuaHost.h).
 int LuaNative_delay(lua_State* L);
-int LuaNative_print(lua_State* L);
 
 // Scenes and objects.
 int LuaNative_getobject(lua_State* L);

@@ -1,8 +1,8 @@
 #include "puzzles/PuzzleCatalogue.h"
 
-#include "effects/EventListener.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
+#include "effects/EventListener.h"
 #include "puzzles/carry/FireBox.h"
 #include "puzzles/carry/Gears.h"
 #include "puzzles/carry/GooPuzzle.h"

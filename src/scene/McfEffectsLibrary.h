@@ -5,7 +5,8 @@ namespace Kite {
 
 // The game's particle effect library: pugixml readers and shapes whose
 // pictures are framework images. The application owns the one instance
-// (GameApp::mEffectsLibrary), loaded from "data/particles/data.xml".
+// (GameApp::mEffectsLibrary, offered as an EffectsLibrarySource), loaded
+// from "data/particles/data.xml".
 class McfEffectsLibrary : public Pfx::EffectsLibrary {
 public:
     McfEffectsLibrary() = default;

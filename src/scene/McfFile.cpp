@@ -1,11 +1,13 @@
 #include "scene/McfFile.h"
 
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
-#include "graphics/Image.h"
-#include "scene/ImageAccess.h"
+#include "base/ScreenSizes.h"
+#include "base/StringSource.h"
 #include "base/TruncToInt.h"
+#include "graphics/Image.h"
+#include "graphics/ImageSource.h"
+#include "scene/ImageAccess.h"
+#include "scene/SceneCache.h"
 #include "scene/SceneUpdate.h"
 #include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"
@@ -14,6 +16,7 @@
 #include <numbers>
 #include <unordered_set>
 
+Kite::McfFile* gNullScene = nullptr;
 McfObject* gNullObject = nullptr;
 
 Kite::McfFile* GetNullScene()
@@ -56,12 +59,12 @@ bool IsUnsafeSceneName(const std::string& name)
     return name.size() >= 2 && name[1] == ':';
 }
 
-McfFile::McfFile(const std::string& name, bool preloadImages) : mApp(gApp), mName(StringToLower(name))
+McfFile::McfFile(const std::string& name, bool preloadImages) : mApp(SceneCache::Installed()), mName(StringToLower(name))
 {
     LiveScenes().insert(this);
-    if (gAppBase) {
-        mScreenWidth = gAppBase->mWidth;
-        mScreenHeight = gAppBase->mHeight;
+    if (const ScreenSizes* screen = ScreenSizes::Installed()) {
+        mScreenWidth = screen->LogicalWidth();
+        mScreenHeight = screen->LogicalHeight();
     }
     MakeSceneEmitters(*this);
     Load();
@@ -267,8 +270,9 @@ void McfFile::LinkObjects()
     // language scene there would also build the empty scene from inside its
     // own construction.
     McfFile* language = nullptr;
-    if (mApp && !mObjects.empty()) {
-        std::string languageName = "_" + mApp->mLanguage;
+    const StringSource* strings = StringSource::Installed();
+    if (mApp && strings && !mObjects.empty()) {
+        std::string languageName = "_" + strings->GetLanguage();
         if (CompareNoCase(languageName, mName) != 0)
             language = mApp->GetScene(languageName);
     }
@@ -308,12 +312,12 @@ void McfFile::LoadImages()
 {
     if (!bImagesPending)
         return;
-    if (gAppBase) {
+    if (ImageSource* images = ImageSource::Installed()) {
         std::string base = "data/" + mName + "/" + mName;
         if (!mAtlas)
-            mAtlas.reset(gAppBase->GetImage(base));
+            mAtlas.reset(images->GetImage(base));
         if (!mBackground)
-            mBackground.reset(gAppBase->GetImage(base + "_bg"));
+            mBackground.reset(images->GetImage(base + "_bg"));
     }
     bImagesPending = false;
 }

@@ -16,8 +16,8 @@ class SimpleEmitter;
 
 namespace Kite {
 
-class GameApp;
 class Image;
+class SceneCache;
 
 // One frame rectangle of a scene's atlas.
 struct McfFrameRect {
@@ -85,7 +85,7 @@ public:
     std::unique_ptr<McfScript> mInitScript;
     float fZoom = 1.0f;
     float fAngle = 0;
-    GameApp* mApp = nullptr;
+    SceneCache* mApp = nullptr; // the cache of nested and language scenes
     bool bSave = true;
     float fOffsetX = 0, fOffsetY = 0;
     float fRestOffsetX = 0, fRestOffsetY = 0;

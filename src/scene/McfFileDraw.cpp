@@ -1,14 +1,14 @@
 #include "base/Globals.h"
-#include "scene/McfFx.h"
-#include "app/GameApp.h"
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
+#include "graphics/ImageCache.h"
 #include "graphics/StartupFonts.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
+#include "scene/McfFx.h"
 #include "scene/ObjectParticles.h"
-#include "base/TruncToInt.h"
 #include "scene/SimpleEmitter.h"
 
 #include <algorithm>
@@ -19,7 +19,11 @@ namespace Kite {
 
 namespace {
 
-Image* SharedImage(const char* path) { return gApp ? gApp->GetCachedImage(path) : nullptr; }
+Image* SharedImage(const char* path)
+{
+    ImageCache* cache = ImageCache::Installed();
+    return cache ? cache->GetCachedImage(path) : nullptr;
+}
 
 // Picks up to ten points on the object's visible pixels, once per object.
 void PlaceBlinkPoints(McfFile& scene, McfObject& object)

@@ -1,7 +1,7 @@
 #include "scene/McfFile.h"
 
-#include "scene/McfFx.h"
 #include "base/Random.h"
+#include "scene/McfFx.h"
 #include "scene/ObjectParticles.h"
 #include "scene/SceneUpdate.h"
 #include "scene/SimpleEmitter.h"

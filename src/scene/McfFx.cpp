@@ -1,5 +1,6 @@
 #include "scene/McfFx.h"
 
+#include "scene/EffectMaker.h"
 #include "scene/McfObject.h"
 
 namespace Kite {
@@ -85,6 +86,12 @@ void FxCommand(McfObject& object, const std::string& text)
         FxCallGuard guard(effect);
         effect->Command(text);
     }
+}
+
+McfFx* MakeObjectEffect(McfObject* object, const std::string& name, int flag)
+{
+    EffectMaker* maker = EffectMaker::Installed();
+    return maker ? maker->MakeEffect(object, name, flag) : nullptr;
 }
 
 } // namespace Kite

@@ -11,6 +11,7 @@ namespace Kite {
 // An effect attached to one scene object: it draws around its object,
 // changes it while it is drawn, or plays a small show of its own. The
 // object owns its effect (McfObject::mFx); the effect never deletes it.
+// The scene calls the hooks below; the effects (src/effects) implement them.
 //
 // The base bodies do nothing; a derived class overrides what it needs.
 class McfFx {
@@ -45,13 +46,6 @@ private:
     int mBusy = 0;         // hooks of this effect running now (nesting)
     bool bRetired = false; // released by its owner while busy
 };
-
-// Makes an effect by name for an object. A built-in name (matched whole,
-// ignoring case) returns the new effect, owned by the caller; any other name
-// starts the particle effect of that name on the object (looked up in the
-// particle library, then through the string table) and returns null.
-// The flag is 1 for the FX command and 0 for scripts; only dust takes it.
-McfFx* CreateEffect(McfObject* object, const std::string& name, int flag);
 
 // Deletes an effect at once, or, while one of its own hooks is running
 // (its command list replaced or removed it), when that hook returns.

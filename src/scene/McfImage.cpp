@@ -1,6 +1,6 @@
 #include "scene/McfImage.h"
-#include "app/AppBase.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
 #include "scene/McfParticleManager.h"
 
 namespace Kite {
@@ -18,7 +18,7 @@ std::string ParticleImagePath(const std::string& fileName)
 
 bool McfImage::Load(const std::string& fileName)
 {
-    mImage.reset(gAppBase ? gAppBase->GetImage(ParticleImagePath(fileName)) : nullptr);
+    mImage.reset(GetAppImage(ParticleImagePath(fileName)));
     return true;
 }
 

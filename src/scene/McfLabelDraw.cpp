@@ -1,14 +1,14 @@
-#include "base/Globals.h"
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
+#include "base/Globals.h"
+#include "base/StringSource.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/ImageFont.h"
 #include "graphics/StartupFonts.h"
-#include "menu/MainMenu.h"
 #include "scene/McfFile.h"
 #include "scene/McfParticleManager.h"
 #include "scene/ObjectDraw.h"
-#include "base/TruncToInt.h"
+#include "scene/PlayerNameSource.h"
 
 #include <algorithm>
 
@@ -30,6 +30,15 @@ std::string FormatLabelText(const std::string& text, const std::string& playerNa
     return out;
 }
 
+namespace {
+// The current player's name for "%s"; empty without a source.
+std::string CurrentPlayerName()
+{
+    const Kite::PlayerNameSource* source = Kite::PlayerNameSource::Installed();
+    return source ? source->GetPlayerName() : std::string();
+}
+} // namespace
+
 void DrawObjectLabel(DrawContext* dc, McfObject& object, Kite::McfFile& scene)
 {
     dc->Flush();
@@ -49,13 +58,14 @@ void DrawObjectLabel(DrawContext* dc, McfObject& object, Kite::McfFile& scene)
         if (name[1] == '3')
             raise = 0;
     }
-    if (!font || !gAppBase)
+    const Kite::StringSource* strings = Kite::StringSource::Installed();
+    if (!font || !strings)
         return;
 
-    std::string text = gAppBase->GetString(StringToUpper(key));
+    std::string text = strings->GetString(StringToUpper(key));
     const bool wrapped = text.find_first_of(".|?!") != std::string::npos || (!text.empty() && text[0] == ' ');
     if (text.find('%') != std::string::npos)
-        text = FormatLabelText(text, Kite::CurrentPlayerName());
+        text = FormatLabelText(text, CurrentPlayerName());
 
     const int width = wrapped ? scene.GetObjectWidth(object.mIndex) : 1000;
     const int height = scene.GetObjectHeight(object.mIndex);

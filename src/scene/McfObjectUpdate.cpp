@@ -1,9 +1,9 @@
-#include "app/AppBase.h"
 #include "base/Random.h"
+#include "base/ScreenSizes.h"
+#include "base/TruncToInt.h"
 #include "graphics/Image.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 #include "scene/SceneUpdate.h"
 #include "scene/SimpleEmitter.h"
 
@@ -107,8 +107,8 @@ void UpdateMoveHome(McfObject& object, float s)
 
 namespace {
 
-int ScreenWidth(const McfFile& scene) { return gAppBase ? gAppBase->mWidth : scene.mScreenWidth; }
-int ScreenHeight(const McfFile& scene) { return gAppBase ? gAppBase->mHeight : scene.mScreenHeight; }
+int ScreenWidth(const McfFile& scene) { return Kite::LogicalWidthOr(scene.mScreenWidth); }
+int ScreenHeight(const McfFile& scene) { return Kite::LogicalHeightOr(scene.mScreenHeight); }
 
 SimpleParticle WhiteParticle(float x, float y, float vx, float vy)
 {

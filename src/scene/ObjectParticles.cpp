@@ -1,49 +1,30 @@
 #include "scene/ObjectParticles.h"
 
-#include "app/AppBase.h"
-#include "app/GameApp.h"
+#include "base/ScreenSizes.h"
+#include "base/TruncToInt.h"
 #include "particles/Clock.h"
 #include "particles/Effect.h"
-#include "scene/McfEffectsLibrary.h"
+#include "scene/EffectsLibrarySource.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
 #include "scene/McfParticleManager.h"
-#include "base/TruncToInt.h"
 
 namespace {
 
-int ScreenWidth() { return gAppBase ? gAppBase->mWidth : 1366; }
-int ScreenHeight() { return gAppBase ? gAppBase->mHeight : 768; }
-
-// The application's effect library, made and loaded on first need.
-Kite::McfEffectsLibrary* EffectsLibrary()
-{
-    if (!gApp)
-        return nullptr;
-    if (!gApp->mEffectsLibrary) {
-        gApp->mEffectsLibrary = std::make_unique<Kite::McfEffectsLibrary>();
-        gApp->mEffectsLibrary->Load("data/particles/data.xml");
-    }
-    return gApp->mEffectsLibrary.get();
-}
+int ScreenWidth() { return Kite::LogicalWidthOr(1366); }
+int ScreenHeight() { return Kite::LogicalHeightOr(768); }
 
 } // namespace
 
 void StartObjectParticles(Kite::McfFile& scene, McfObject& object)
 {
-    Kite::McfEffectsLibrary* library = EffectsLibrary();
+    // The application's library is made and loaded at the first call, with
+    // or without a name to look up.
+    if (Kite::EffectsLibrarySource* source = Kite::EffectsLibrarySource::Installed())
+        source->GetEffectsLibrary();
     if (object.mEffectName.empty())
         return;
-    Pfx::Effect* prototype = nullptr;
-    if (library) {
-        prototype = library->GetEffect(object.mEffectName);
-        if (!prototype && gAppBase) {
-            const std::string* value = gAppBase->FindString(object.mEffectName);
-            if (value)
-                prototype = library->GetEffect(*value);
-        }
-    }
-    if (prototype) {
+    if (Pfx::Effect* prototype = Kite::FindParticleEffect(object.mEffectName)) {
         object.mParticles.reset();
         object.mEffect = nullptr;
         auto* manager = new Kite::McfParticleManager(1000, 1);

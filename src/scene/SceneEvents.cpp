@@ -1,11 +1,11 @@
 #include "scene/McfFile.h"
 
 #include "base/Globals.h"
-#include "app/AppBase.h"
+#include "base/TruncToInt.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
 #include "scene/HitTest.h"
 #include "scene/ImageAccess.h"
-#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 namespace Kite {
@@ -101,8 +101,8 @@ int McfFile::FindObjectAt(int x, int y, int square, int threshold)
 
         Image* image = mAtlas.get();
         if (!image) {
-            if (!object->mImage && gAppBase)
-                object->mImage.reset(gAppBase->GetImage("data/" + mName + "/" + object->mName));
+            if (!object->mImage)
+                object->mImage.reset(GetAppImage("data/" + mName + "/" + object->mName));
             image = object->mImage.get();
         }
         int alpha = 0;

@@ -1,8 +1,8 @@
 #include "scene/McfFile.h"
 
 #include "base/FileUtil.h"
-#include "base/ValueStore.h"
 #include "base/TruncToInt.h"
+#include "base/ValueStore.h"
 
 #include <algorithm>
 

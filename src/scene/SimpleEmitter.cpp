@@ -1,11 +1,11 @@
 #include "scene/SimpleEmitter.h"
 
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,10 @@
 #include "script/LuaHost.h"
 
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
 #include "base/Random.h"
-#include "scene/McfFile.h"
-#include "scene/McfObject.h"
-#include "natives/LuaNatives.h"
+#include "script/LuaArgs.h"
+#include "script/ScriptBindings.h"
+#include "script/ScriptSettings.h"
 
 #include <SDL.h>
 
@@ -157,7 +156,8 @@ int PrepareLibraries(lua_State* L)
     }
     lua_pop(L, 1);
 
-    RegisterLuaNatives(L);
+    if (Kite::ScriptBindings* bindings = Kite::ScriptBindings::Installed())
+        bindings->RegisterNatives(L);
     lua_pushinteger(L, -1000);
     lua_setglobal(L, "ALL");
     lua_pushinteger(L, -2000);
@@ -165,64 +165,24 @@ int PrepareLibraries(lua_State* L)
     return 0;
 }
 
-// The integer part of a global, 0 when missing or not finite.
-long long GlobalWholeNumber(const char* name)
-{
-    double v = GetLuaNumber(name);
-    if (!std::isfinite(v) || v > 9.2e18 || v < -9.2e18)
-        return 0;
-    return static_cast<long long>(v);
-}
 
 void PublishSettings()
 {
-    Kite::GameApp* app = gApp;
-    if (!app)
-        return;
-    SetLuaNumber("PARAM_FULLSCREEN", app->bWindowed ? 0 : 1);
-    SetLuaNumber("PARAM_WIDESCREEN", app->bWidescreen ? 1 : 0);
-    SetLuaNumber("PARAM_CUSTOM_CURSOR", app->bCustomCursors ? 1 : 0);
-    SetLuaNumber("MUSICVOLUME", std::trunc(app->fMusicVolume * 100.0f));
-    SetLuaNumber("SOUNDVOLUME", std::trunc(app->fSfxVolume * 100.0f));
-    SetLuaNumber("ENVIRONMENTVOLUME", std::trunc(app->fEnvironmentVolume * 100.0f));
-    SetLuaNumber("VOICEVOLUME", std::trunc(app->fVoiceVolume * 100.0f));
+    if (Kite::ScriptSettings* settings = Kite::ScriptSettings::Installed())
+        settings->PublishSettings();
 }
 
 void PublishFrameGlobals(float seconds)
 {
     SetLuaNumber("dt", seconds);
-    Kite::GameApp* app = gApp;
-    if (!app)
-        return;
-    SetLuaNumber("screen_width", app->mWidth);
-    SetLuaNumber("screen_height", app->mHeight);
-    SetLuaNumber("desktop_width", app->mWindowWidth);
-    SetLuaNumber("desktop_height", app->mWindowHeight);
-    SetLuaNumber("widescreen", app->bWidescreen ? 1 : 0);
-    SetLuaNumber("windowed", app->bWindowed ? 1 : 0);
+    if (Kite::ScriptSettings* settings = Kite::ScriptSettings::Installed())
+        settings->PublishFrameGlobals();
 }
 
 void ReadBackSettings()
 {
-    Kite::GameApp* app = gApp;
-    if (!app)
-        return;
-    app->SetMusicVolume(GetLuaNumber("MUSICVOLUME") / 100.0f);
-    app->SetSfxVolume(GetLuaNumber("SOUNDVOLUME") / 100.0f);
-    app->fSavedSfxVolume = app->fSfxVolume;
-    app->fEnvironmentVolume = GetLuaNumber("ENVIRONMENTVOLUME") / 100.0f;
-    app->fVoiceVolume = GetLuaNumber("VOICEVOLUME") / 100.0f;
-    long long fullscreen = GlobalWholeNumber("PARAM_FULLSCREEN");
-    long long wide = GlobalWholeNumber("PARAM_WIDESCREEN");
-    app->bCustomCursors = GlobalWholeNumber("PARAM_CUSTOM_CURSOR") != 0;
-
-    if ((wide != 0) != app->bWidescreen || (fullscreen != 0) == app->bWindowed) {
-        app->bWidescreen = wide != 0;
-        app->mWidth = app->bWidescreen ? app->mGameWidth : app->mGameWidthNoWidescreen;
-        app->mHeight = app->mGameHeight;
-        app->SwitchScreenMode(fullscreen == 0);
-        SetLuaNumber("PARAM_WIDESCREEN", app->mWidth != app->mGameWidthNoWidescreen ? 1 : 0);
-    }
+    if (Kite::ScriptSettings* settings = Kite::ScriptSettings::Installed())
+        settings->ReadBackSettings();
 }
 
 void RunDueDelayedScripts(float seconds)
@@ -468,14 +428,16 @@ void SetLuaContext(Kite::McfFile* scene, McfObject* object)
     lua_State* L = gLuaState;
     if (!L)
         return;
+    const Kite::ScriptBindings* bindings = Kite::ScriptBindings::Installed();
     if (scene != gPublishedScene) {
         gPublishedScene = scene;
-        SetLuaInteger("offsetx", scene ? static_cast<long long>(scene->fOffsetX) : 0);
-        SetLuaInteger("offsety", scene ? static_cast<long long>(scene->fOffsetY) : 0);
-        SetLuaString("scene", scene ? scene->mName : std::string());
+        const bool known = scene && bindings;
+        SetLuaInteger("offsetx", known ? bindings->SceneOffsetX(*scene) : 0);
+        SetLuaInteger("offsety", known ? bindings->SceneOffsetY(*scene) : 0);
+        SetLuaString("scene", known ? bindings->SceneName(*scene) : std::string());
     }
-    if (object)
-        lua_pushinteger(L, object->mIndex);
+    if (object && bindings)
+        lua_pushinteger(L, bindings->ObjectIndex(*object));
     else
         lua_pushnil(L);
     PopToGlobal(L, "this");
@@ -483,15 +445,12 @@ void SetLuaContext(Kite::McfFile* scene, McfObject* object)
 
 void RestoreLuaContext(Kite::McfFile* scene, McfObject* object)
 {
-    if (!Kite::IsLiveScene(scene)) {
+    const Kite::ScriptBindings* bindings = Kite::ScriptBindings::Installed();
+    if (!bindings || !bindings->IsLiveScene(scene)) {
         scene = nullptr;
         object = nullptr;
-    } else if (object) {
-        bool inScene = false;
-        for (const auto& o : scene->mObjects)
-            inScene = inScene || o.get() == object;
-        if (!inScene)
-            object = nullptr;
+    } else if (object && !bindings->SceneHoldsObject(*scene, object)) {
+        object = nullptr;
     }
     gLuaScene = scene;
     gLuaObject = object;
@@ -566,29 +525,7 @@ void SetModalDialogQuery(ModalDialogQuery query) { gModalQuery = query; }
 
 bool IsModalDialogOpen() { return gModalQuery && gModalQuery(); }
 
-// --- Host functions offered to the scripts ---------------------------------
-
-int LuaNative_delay(lua_State* L)
-{
-    Kite::McfFile* scene = gLuaScene;
-    if (!scene)
-        return 0;
-    double seconds = 0;
-    LuaArgNumber(L, 1, seconds);
-    McfObject* object = gLuaObject;
-    long long index = 0;
-    if (LuaArgInteger(L, 2, index)) {
-        if (index >= 0 && index < static_cast<long long>(scene->mObjects.size()))
-            object = scene->mObjects[static_cast<size_t>(index)].get();
-    }
-    const char* text = nullptr;
-    size_t length = 0;
-    std::string script;
-    if (LuaArgText(L, 2, text, length))
-        script.assign(text, length);
-    AddDelayedScript(static_cast<float>(seconds), scene, object, std::move(script));
-    return 0;
-}
+// --- The host's own script function ------------------------------------------
 
 int LuaNative_print(lua_State* L)
 {

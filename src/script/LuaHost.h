@@ -9,6 +9,9 @@
 // Every operation does nothing (false, 0) while there is no state. Script
 // errors never reach the engine: a script that fails to load or raises an
 // error is abandoned and the engine carries on.
+//
+// The host knows scenes and objects only by pointer; what it needs of them
+// and of the application comes through ScriptBindings and ScriptSettings.
 
 struct lua_State;
 class DrawContext;
@@ -29,7 +32,8 @@ extern float gLuaTime;             // running script time in seconds ("gt")
 extern float gLuaStep;             // this frame's step in hundredths of a second
 
 // State creation: standard libraries (without native module loading), the
-// native functions, "ALL" and "POS", the shared script, then the settings.
+// native functions of the installed bindings (ScriptBindings.h), "ALL" and
+// "POS", the shared script, then the settings (ScriptSettings.h).
 bool InitLua();
 // Closes the state and drops every pending delayed script.
 void CloseLua();
@@ -91,3 +95,7 @@ using ModalDialogQuery = bool (*)();
 void SetModalDialogQuery(ModalDialogQuery query);
 // The installed query's answer; false while none is installed.
 bool IsModalDialogOpen();
+
+// The host's own script function "print": appends its text as a line to
+// "stdout.txt" ("clear" appends nothing). Registered with the natives.
+int LuaNative_print(lua_State* L);

@@ -1,8 +1,8 @@
 #include "app/GameApp.h"
 #include "sound/SDLMixerMusicInterface.h"
 #include "sound/SDLMixerSoundManager.h"
-#include "support/TempGameDir.h"
 #include "sound/SoundTestSupport.h"
+#include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/FrameLoop.h"
-#include "base/Globals.h"
 #include "app/AppBase.h"
+#include "app/FrameLoop.h"
 #include "app/Widget.h"
 #include "app/WidgetManager.h"
+#include "base/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "base/Random.h"
 #include "sound/SDLMixerMusicInterface.h"
 #include "sound/SDLMixerSoundManager.h"
-#include "support/TempGameDir.h"
 #include "sound/SoundTestSupport.h"
+#include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/AppBase.h"
+#include "base/StringTable.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(StringTable, LanguageFileReplacesDefaultsAndKeepsPositions)
         <string name="NOVAL"/>
     </variables>)");
     dir.Write("en/lang.xml", R"(<variables><string name="A" val="lang-a"/><string name="D" val="d"/></variables>)");
-    Kite::AppBase app;
+    Kite::StringTable app;
     EXPECT_TRUE(app.LoadStrings("default.xml"));
     EXPECT_TRUE(app.LoadStrings("EN/lang.xml"));
     EXPECT_EQ(app.GetString("A"), "lang-a");
@@ -34,7 +34,7 @@ TEST(StringTable, MissingOrBrokenFilesChangeNothing)
     TempGameDir dir;
     dir.Write("broken.xml", "<variables><string name=\"A\" val=\"1\"></variables");
     dir.Write("noroot.xml", "<other><string name=\"A\" val=\"1\"/></other>");
-    Kite::AppBase app;
+    Kite::StringTable app;
     EXPECT_FALSE(app.LoadStrings("missing.xml"));
     EXPECT_FALSE(app.LoadStrings("broken.xml"));
     EXPECT_TRUE(app.LoadStrings("noroot.xml"));

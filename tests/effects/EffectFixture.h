@@ -1,10 +1,11 @@
 #pragma once
 #include "scene/SceneFixture.h"
 
-#include "scene/McfFx.h"
+#include "effects/EffectFactory.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
+#include "scene/McfFx.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
-#include "effects/EventListener.h"
 #include "base/ValueStore.h"
+#include "effects/EventListener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "effects/EffectFactory.h"
 #include "scene/McfFx.h"
 #include "scene/McfObject.h"
 

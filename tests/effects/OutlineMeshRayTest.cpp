@@ -1,9 +1,9 @@
 #include "EffectFixture.h"
 
+#include "base/Random.h"
 #include "effects/FxGlowContour.h"
 #include "effects/FxRoots.h"
 #include "effects/FxWarp.h"
-#include "base/Random.h"
 
 #include <cmath>
 

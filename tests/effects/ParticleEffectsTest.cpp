@@ -1,7 +1,7 @@
 #include "EffectFixture.h"
 
-#include "effects/FxParticleEffects.h"
 #include "base/Random.h"
+#include "effects/FxParticleEffects.h"
 
 namespace {
 

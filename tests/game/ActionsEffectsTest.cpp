@@ -1,10 +1,10 @@
 #include "GameFixture.h"
 
-#include "effects/FxGlowContour.h"
-#include "scene/McfFx.h"
 #include "base/Random.h"
+#include "effects/FxGlowContour.h"
 #include "game/GamePuzzleHost.h"
 #include "puzzles/PuzzleCatalogue.h"
+#include "scene/McfFx.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "base/FileUtil.h"
 #include "app/GameApp.h"
+#include "base/FileUtil.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
 #include "script/LuaHost.h"

@@ -19,7 +19,7 @@ void GraphicsTest::Open(int windowWidth, int windowHeight, int logicalWidth, int
     ASSERT_NE(mRenderer, nullptr) << SDL_GetError();
     gRenderer = mRenderer;
     gWindow = mWindow;
-    mApp = std::make_unique<Kite::AppBase>();
+    mApp = std::make_unique<GraphicsTestApp>();
     mApp->mWidth = logicalWidth;
     mApp->mHeight = logicalHeight;
     mApp->mWindowWidth = windowWidth;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppBase.h"
+#include "GraphicsTestApp.h"
 #include "graphics/DrawContext.h"
 #include "support/TempGameDir.h"
 
@@ -12,8 +12,9 @@
 #include <vector>
 
 // Headless drawing: a hidden window with a software renderer of the given
-// size, an application base with a logical size, a drawing context that is
-// gDrawContext, and a temporary game folder as the working directory.
+// size, the test's own application services with a logical size, a drawing
+// context that is gDrawContext, and a temporary game folder as the working
+// directory.
 class GraphicsTest : public ::testing::Test {
 public:
     void SetUp() override { Open(1366, 768, 1366, 768); }
@@ -27,7 +28,7 @@ public:
     void Clear(uint8_t r = 0, uint8_t g = 0, uint8_t b = 0);
 
     std::unique_ptr<TempGameDir> mDir;
-    std::unique_ptr<Kite::AppBase> mApp;
+    std::unique_ptr<GraphicsTestApp> mApp;
     std::unique_ptr<DrawContext> mDc;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;

@@ -1,6 +1,6 @@
-#include "SceneDrawFixture.h"
 #include "scene/ObjectDraw.h"
 #include "scene/SimpleEmitter.h"
+#include "SceneDrawFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "base/Globals.h"
 #include "app/GameApp.h"
+#include "base/Globals.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/TempGameDir.h"

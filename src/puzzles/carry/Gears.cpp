@@ -1,6 +1,7 @@
 #include "puzzles/carry/Gears.h"
 
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
@@ -10,7 +11,6 @@
 #include "puzzles/kit/SavedKeys.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

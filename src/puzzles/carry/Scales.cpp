@@ -1,12 +1,12 @@
 #include "puzzles/carry/Scales.h"
 
+#include "base/TruncToInt.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

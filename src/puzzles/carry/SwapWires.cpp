@@ -2,6 +2,7 @@
 
 #include "base/FileUtil.h"
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
 #include "puzzles/PuzzleHost.h"
@@ -12,7 +13,6 @@
 #include "puzzles/kit/SkipBodies.h"
 #include "puzzles/kit/Sparks.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 #include "scene/SimpleEmitter.h"
 
 namespace Kite {

@@ -1,12 +1,12 @@
 #include "puzzles/controllers/Net.h"
 
+#include "base/TruncToInt.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/SkipBodies.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "puzzles/exchange/ArcSwap.h"
 
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"
@@ -10,7 +11,6 @@
 #include "puzzles/kit/Timing.h"
 #include "puzzles/kit/Turning.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 namespace Kite {
 

@@ -1,6 +1,7 @@
 #include "puzzles/exchange/FlowersPuzzle.h"
 
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "base/Types.h"
 #include "graphics/DrawContext.h"
 #include "graphics/StartupFonts.h"
@@ -11,7 +12,6 @@
 #include "puzzles/kit/PuzzleLog.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #include "puzzles/exchange/GreySwap.h"
 
+#include "base/TruncToInt.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Pieces.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <string>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "puzzles/exchange/StoneSwap.h"
 
+#include "base/TruncToInt.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/SkipBodies.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,13 +1,13 @@
 #include "puzzles/exchange/TokenSwap1.h"
 
 #include "base/Random.h"
+#include "base/TruncToInt.h"
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"
 #include "puzzles/kit/SkipBodies.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "puzzles/kit/Carrying.h"
 
-#include "scene/McfObject.h"
 #include "base/TruncToInt.h"
+#include "scene/McfObject.h"
 
 namespace Kite::PuzzleKit {
 

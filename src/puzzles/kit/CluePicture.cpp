@@ -1,10 +1,10 @@
 #include "puzzles/kit/CluePicture.h"
 
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "puzzles/PuzzleHost.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <utility>
 

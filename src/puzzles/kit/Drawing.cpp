@@ -1,9 +1,9 @@
 #include "puzzles/kit/Drawing.h"
 
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "puzzles/PuzzleHost.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "puzzles/kit/Motion.h"
 
-#include "scene/McfObject.h"
 #include "base/TruncToInt.h"
+#include "scene/McfObject.h"
 
 #include <cmath>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "puzzles/kit/Pieces.h"
 
+#include "base/TruncToInt.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/PuzzleLog.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
-#include "base/TruncToInt.h"
 
 #include <utility>
 

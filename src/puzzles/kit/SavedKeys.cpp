@@ -1,8 +1,8 @@
 #include "puzzles/kit/SavedKeys.h"
 
 #include "base/FileUtil.h"
-#include "base/ValueStore.h"
 #include "base/TruncToInt.h"
+#include "base/ValueStore.h"
 
 namespace Kite::PuzzleKit {
 

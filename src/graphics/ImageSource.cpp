@@ -1,0 +1,29 @@
+#include "graphics/ImageSource.h"
+
+#include "base/FileUtil.h"
+#include "graphics/Image.h"
+
+namespace Kite {
+
+Image* NewImageForPath(const std::string& language, const std::string& path)
+{
+    if (path.empty())
+        return nullptr; // nothing to probe
+    std::string base = NormalizePath(language + "/" + path);
+    bool found = OpenFile(base + ".jpg", "rb") != nullptr;
+    if (!found) {
+        base = NormalizePath(path);
+        found = OpenFile(base + ".jpg", "rb") != nullptr || OpenFile(base + ".gif", "rb") != nullptr;
+    }
+    if (!found)
+        return nullptr;
+    return new Image(base);
+}
+
+Image* GetAppImage(const std::string& path)
+{
+    ImageSource* source = ImageSource::Installed();
+    return source ? source->GetImage(path) : nullptr;
+}
+
+} // namespace Kite

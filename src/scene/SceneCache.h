@@ -1,0 +1,19 @@
+#pragma once
+#include "base/Installable.h"
+
+#include <string>
+
+namespace Kite {
+
+class McfFile;
+
+// The application's cache of shared scenes (nested scenes, the language
+// scene), which live until it ends.
+class SceneCache : public Installable<SceneCache> {
+public:
+    // The cached scene of that name (compared ignoring case), built on first
+    // use; the shared empty scene when it does not load. Never null.
+    virtual McfFile* GetScene(const std::string& name) = 0;
+};
+
+} // namespace Kite
