@@ -40,6 +40,20 @@ void SetGameCursor(const std::string& name)
         cursor->SetCursor(name);
 }
 
+void SetGameCursorObject(McfObject* object)
+{
+    if (gApp && gApp->mBoard)
+        gApp->mBoard->SetCursorObject(object);
+}
+
+McfFile* CursorScene() { return gApp && gApp->mBoard ? gApp->mBoard->mCursors : nullptr; }
+
+void SoundSchemeEvent(const char*, const std::string&)
+{
+    // The music and ambient scheme takes its events once it is built; the
+    // scheme on hand has no events.
+}
+
 void ShutdownApp()
 {
     if (AppShutdown* app = AppShutdown::Installed())
@@ -51,5 +65,15 @@ std::unique_ptr<Image> LoadGameImage(const std::string& path) { return std::uniq
 int LogicalScreenWidth() { return LogicalWidthOr(1366); }
 
 int LogicalScreenHeight() { return LogicalHeightOr(768); }
+
+} // namespace Kite
+
+namespace Kite {
+
+int GameLayoutWidth() { return gApp ? gApp->mGameWidth : 1366; }
+
+int GameLayoutNarrowWidth() { return gApp ? gApp->mGameWidthNoWidescreen : 1024; }
+
+int GameLayoutHeight() { return gApp ? gApp->mGameHeight : 768; }
 
 } // namespace Kite

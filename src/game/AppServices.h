@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+struct McfObject;
+
 namespace Kite {
 
 class Image;
@@ -22,6 +24,14 @@ void StopGameSounds();
 void SetAppString(const std::string& key, const std::string& value);
 // The cursor of that name from the "cursors" scene for the next frame.
 void SetGameCursor(const std::string& name);
+// An object of the "cursors" scene (any object of the scene) as the cursor
+// for the next frame; null asks for the default cursor.
+void SetGameCursorObject(McfObject* object);
+// The Board's "cursors" scene; null before it is loaded.
+McfFile* CursorScene();
+// An event for the music and ambient scheme ("enter" or "leave" with a
+// scene name).
+void SoundSchemeEvent(const char* event, const std::string& name);
 // The application's shutdown, which ends the frame loop.
 void ShutdownApp();
 // An image by path, owned by the caller; null when no file is found.
@@ -29,5 +39,10 @@ std::unique_ptr<Image> LoadGameImage(const std::string& path);
 // The logical screen (1366 x 768 without an application).
 int LogicalScreenWidth();
 int LogicalScreenHeight();
+// The layout sizes: the screens' width (1366 by default), the width without
+// widescreen (1024) and the height (768).
+int GameLayoutWidth();
+int GameLayoutNarrowWidth();
+int GameLayoutHeight();
 
 } // namespace Kite

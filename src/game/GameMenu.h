@@ -24,6 +24,15 @@ public:
     virtual int Difficulty() const = 0;
     // A text command for the menu (CMD), which passes it on to the game.
     virtual void MenuCommand(const std::string& text, const std::string& argument) = 0;
+    // The autosave of a change between two full screens: the current
+    // profile is written. Nothing until the menu keeps profiles.
+    virtual void SaveCurrentProfile() {}
+    // Play time: the current profile's time, raised to 0 when negative,
+    // grows by the seconds. Nothing until the menu keeps profiles.
+    virtual void AddPlayTime(float /*seconds*/) {}
+    // Whether any dialog (modal or not) is open over the game; none until
+    // the menu has dialogs.
+    virtual bool IsDialogOpen() const { return false; }
 };
 
 // The menu installed for the program (the main menu installs itself when it

@@ -37,6 +37,30 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // --- The frame and input ---------------------------------------------
+    // The cut-scene, the play time, the hint meter, the delay queue and the
+    // screen manager, in that order.
+    void Update(float elapsed) override;
+    // The screen manager (which draws an overlay cut-scene itself), or a
+    // full-screen cut-scene in place of the screens.
+    void Draw(DrawContext* dc) override;
+    // To the cut-scene while there is one, else to the screen manager.
+    void MouseMove(int x, int y) override;
+    void MouseDown(int x, int y, int button) override;
+    void MouseUp(int x, int y, int button) override;
+    void KeyDown(int key) override;
+    // To the cut-scene while there is one, and to the screen manager.
+    void KeyChar(int character) override;
+    // To the screen manager only.
+    void KeyUp(int key) override;
+    void MouseDrag(int x, int y) override;
+    // The screen manager's commands, then "updateplusitemsnow": the
+    // inventory items' plus marks.
+    void Command(const std::string& text, const std::string& argument) override;
+
+    // Puts a new global list in place; the held item is put back first.
+    void ReplaceItems(ScriptItemList items);
+
     // --- Script records and parsing -------------------------------------
     // Empties the list and appends one command per word of the text. False
     // only for a null text.

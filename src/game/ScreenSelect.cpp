@@ -2,6 +2,7 @@
 
 #include "base/FileUtil.h"
 #include "game/AppServices.h"
+#include "game/Player.h"
 
 namespace Kite {
 
@@ -56,5 +57,15 @@ ScreenEntry* ScreenSelect::Screen(int index)
 }
 
 ScreenEntry* ScreenSelect::ActiveScreen() { return Screen(ActiveScreenID); }
+
+void ScreenSelect::RunInitAction(ScreenEntry& screen, const std::string& action, bool init)
+{
+    ScriptItem* item = mGame ? mGame->FindItem("INIT", &screen) : nullptr;
+    if (!item)
+        return;
+    const int index = item->FindActionByName(action);
+    if (index >= 0)
+        mGame->RunCommands(item->mActions[static_cast<size_t>(index)].mCommands, item, init);
+}
 
 } // namespace Kite

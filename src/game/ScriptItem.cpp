@@ -20,4 +20,15 @@ int ScriptItem::FindActionByName(const std::string& name) const
     return -1;
 }
 
+int ScriptItem::FindApplyAction(const McfObject* object) const
+{
+    if (!object)
+        return -1;
+    const bool ownTarget = mTargetObject == object;
+    for (size_t i = 0; i < mActions.size(); ++i)
+        if (mActions[i].mCode == Cmd::Apply && (ownTarget || mActions[i].mTarget == object))
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace Kite

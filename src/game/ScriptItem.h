@@ -60,6 +60,11 @@ struct ScriptItem {
     // The first action whose name equals the name, case ignored; -1 when none.
     int FindActionByName(const std::string& name) const;
 
+    // The first APPLY action bound to the object; the first APPLY action
+    // whatever its target when the object is the item's own target object.
+    // -1 when none.
+    int FindApplyAction(const McfObject* object) const;
+
     bool InInventory() const { return mUseCount >= 0 && mUseCount < mMaxCount; }
 };
 

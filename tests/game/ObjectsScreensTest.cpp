@@ -141,8 +141,16 @@ TEST_F(ObjectsScreensTest, Navigation)
     EXPECT_EQ(Screens().Screens[2].mParentName, "HALL") << "PARENT ran as an init command";
     EXPECT_EQ(Scene(2).mScreenWidth, 640);
     EXPECT_EQ(Scene(2).mScreenHeight, 480);
+    // Back to the parent: the close-up first shrinks; the screen manager's
+    // update enters the parent once it has closed.
     Test("NAV=parent");
+    EXPECT_EQ(Screens().ActiveScreenID, 2);
+    EXPECT_TRUE(Screens().bClosing);
+    EXPECT_TRUE(Screens().bZoomClosing);
+    for (int i = 0; i < 60 && Screens().ActiveScreenID == 2; ++i)
+        Screens().Update(2);
     EXPECT_EQ(Screens().ActiveScreenID, 1);
+    EXPECT_FALSE(Screens().bClosing);
 
     // Ignored while a close-up closes and while another NAV runs.
     Screens().bClosing = true;

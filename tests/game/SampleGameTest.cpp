@@ -94,6 +94,9 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
     EXPECT_TRUE(game.ExecuteCommand(Kite::Cmd::IfHave, "KEY", nullptr, nullptr, nullptr, false));
     EXPECT_TRUE(Manager().bSavePending);
     Act(1, "nav_back", "CLICK");
+    EXPECT_TRUE(Manager().bClosing) << "the close-up shrinks back first";
+    for (int i = 0; i < 60 && Manager().ActiveScreenID == 1; ++i)
+        Manager().Update(2);
     EXPECT_EQ(Manager().ActiveScreenID, 0);
     Act(0, "INIT", "HINT");
     EXPECT_TRUE(ObjectOf(0, "door").bHint);

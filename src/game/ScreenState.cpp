@@ -1,0 +1,78 @@
+#include "game/ScreenSelect.h"
+
+#include "framework/FileUtil.h"
+#include "framework/ValueStore.h"
+#include "game/Player.h"
+#include "game/PlayerCall.h"
+#include "scene/SceneMath.h"
+
+namespace Kite {
+
+namespace {
+// Hidden-object lists longer than this in a saved game are not read.
+constexpr int kMaxHOSceneItems = 65536;
+
+int ReadInt(const ValueStore& store, const std::string& key) { return TruncToInt(store.ReadNumber(key.c_str())); }
+} // namespace
+
+bool ScreenSelect::Save(ValueStore& store)
+{
+    PlayerCall call(*mGame);
+    ReleaseHeldItem();
+    store.WriteInt("ActiveScreenID", ActiveScreenID);
+    store.WriteInt("PrevScreenID", PrevScreenID);
+    store.WriteFlag("Quit2Menu", bQuit2Menu);
+    store.WriteInt("Screens.size", ScreenCount());
+    for (int i = 0; i < ScreenCount(); ++i) {
+        ScreenEntry& screen = Screens[static_cast<size_t>(i)];
+        if (!screen.mHOSceneItems.empty()) {
+            store.WriteFlag(FormatString("%s_%d", "AllFound", i).c_str(), screen.bAllFound);
+            store.WriteString(FormatString("%s_%d", "HOItem", i).c_str(), screen.mHOItem.c_str());
+            store.WriteInt(FormatString("%s_%d", "HOSceneItemsSize", i).c_str(),
+                           static_cast<int>(screen.mHOSceneItems.size()));
+            for (size_t j = 0; j < screen.mHOSceneItems.size(); ++j)
+                store.WriteNumber(FormatString("%s_%d_%d", "HOSceneItems", i, static_cast<int>(j)).c_str(),
+                                  static_cast<float>(screen.mHOSceneItems[j]));
+        }
+        if (screen.mPuzzle)
+            screen.mPuzzle->Save(store);
+        Screens[static_cast<size_t>(i)].mScene->SaveState(store, i);
+    }
+    return true;
+}
+
+bool ScreenSelect::Load(ValueStore& store)
+{
+    // Saved with another set of screens: the screens keep what they have.
+    if (ReadInt(store, "Screens.size") != ScreenCount() || !mGame)
+        return true;
+    PlayerCall call(*mGame);
+    const int active = ReadInt(store, "ActiveScreenID");
+    if (Screen(active))
+        ActiveScreenID = active;
+    const int previous = ReadInt(store, "PrevScreenID");
+    PrevScreenID = Screen(previous) ? previous : -1;
+    bQuit2Menu = store.ReadNumber("Quit2Menu") > 0;
+
+    for (int i = 0; i < ScreenCount(); ++i) {
+        ScreenEntry& screen = Screens[static_cast<size_t>(i)];
+        const int count = ReadInt(store, FormatString("%s_%d", "HOSceneItemsSize", i));
+        if (count > 0 && count <= kMaxHOSceneItems) {
+            screen.mHOItem = store.ReadString(FormatString("%s_%d", "HOItem", i).c_str());
+            screen.bHOScene = true;
+            screen.mHOSceneItems.assign(static_cast<size_t>(count), 0);
+            screen.bAllFound = store.ReadNumber(FormatString("%s_%d", "AllFound", i).c_str()) > 0;
+            for (int j = 0; j < count; ++j)
+                screen.mHOSceneItems[static_cast<size_t>(j)] =
+                    ReadInt(store, FormatString("%s_%d_%d", "HOSceneItems", i, j));
+        }
+        screen.mScene->LoadState(store, i);
+        if (screen.mPuzzle)
+            screen.mPuzzle->Load(store);
+    }
+    ChangeScreen(ActiveScreenID);
+    mPendingScreen = -1;
+    return true;
+}
+
+} // namespace Kite
