@@ -1,6 +1,7 @@
 #pragma once
 #include "GraphicsTestApp.h"
 #include "graphics/DrawContext.h"
+#include "support/JpegFiles.h"
 #include "support/TempGameDir.h"
 
 #include <SDL.h>
@@ -62,12 +63,6 @@ std::string GifHeader(int width, int height, const std::vector<uint32_t>& palett
 // terminating empty block.
 std::string PackGifCodes(const std::vector<std::pair<int, int>>& codesAndWidths);
 
-// A JPEG through libjpeg: components 1 (grey, low byte of each pixel), 3
-// (RGB) or 4 (CMYK given directly as bytes c, m, y, k per pixel, written with
-// the Adobe marker and inverted as such files store it).
-std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& pixels, int components = 3,
-                     int quality = 100);
-std::string MakeCmykJpeg(int width, int height, const std::vector<uint8_t>& cmyk);
 
 // Counts renderer pixels in a rectangle that match a colour within a tolerance.
 int CountPixels(GraphicsTest& t, int x, int y, int w, int h, uint32_t rgb, int tolerance = 8);
