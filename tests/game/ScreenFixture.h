@@ -171,6 +171,16 @@ protected:
              ++i)
             Frame();
     }
+    // Leaves the active close-up at once, as the callers that must do so:
+    // the change twice, then the closing mark cleared.
+    void LeaveCloseUp()
+    {
+        Kite::ScreenEntry* active = Screens().ActiveScreen();
+        const int parent = Screens().FindScreen(active->mParentName);
+        Screens().ChangeScreen(parent);
+        Screens().ChangeScreen(parent);
+        Screens().bClosing = false;
+    }
     bool ActiveIsCloseUp() { return Screens().ActiveScreen()->IsCloseUp(); }
     int Active() { return Screens().ActiveScreenID; }
     std::string Bar() { return app->GetString("BLACKBARTEXT"); }
