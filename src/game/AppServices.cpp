@@ -46,7 +46,7 @@ void SetGameCursorObject(McfObject* object)
         gApp->mBoard->SetCursorObject(object);
 }
 
-McfFile* CursorScene() { return gApp && gApp->mBoard ? gApp->mBoard->mCursors : nullptr; }
+McfFile* CursorScene() { return SharedScene("cursors"); }
 
 void SoundSchemeEvent(const char*, const std::string&)
 {

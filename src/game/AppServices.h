@@ -27,7 +27,7 @@ void SetGameCursor(const std::string& name);
 // An object of the "cursors" scene (any object of the scene) as the cursor
 // for the next frame; null asks for the default cursor.
 void SetGameCursorObject(McfObject* object);
-// The Board's "cursors" scene; null before it is loaded.
+// The "cursors" scene the Board draws its cursors from.
 McfFile* CursorScene();
 // An event for the music and ambient scheme ("enter" or "leave" with a
 // scene name).
