@@ -6,10 +6,12 @@ pictures, and writes them as JPEG pairs (colour + grey alpha mask
 - game/data/hall/hall_bg.jpg: the hall, 1024 x 768 (wall panels, floor);
 - game/data/hall/hall.jpg: its atlas of 512 x 512 (closed and open door, a
   lamp, the lamp's glow, a cabinet that opens the close-up);
-- game/data/hall_zi_1/hall_zi_1_bg.jpg: the cabinet's inside, 640 x 480;
-- game/data/hall_zi_1/hall_zi_1.jpg: its atlas of 256 x 128 (the key, the
-  back arrow);
-- game/data/items/items.jpg: the inventory pictures, 128 x 64 (the key).
+- game/data/hall_zi_1/: the close-up has no atlas; each object is drawn
+  from a picture of its own: view.jpg (the cabinet's inside, 640 x 480,
+  the close-up's first object, which places its frame), key.jpg (96 x 40)
+  and nav_back.jpg (48 x 48);
+- game/data/items/items.jpg: the inventory pictures, 192 x 64 (the key, the
+  letter).
 
 The frame rectangles in data/xml/hall.xml, hall_zi_1.xml and items.xml
 follow the layouts below. Needs only Python 3 and cjpeg (Debian package
@@ -146,30 +148,45 @@ def key_shape(c, left, top):
 
 
 def close_up():
-    bg = Canvas(640, 480)
+    folder = os.path.join(DATA, "hall_zi_1")
+    view = Canvas(640, 480)
 
     def inside(x, y):
         shelf = y in range(300, 316)
         back = mix((64, 44, 30), (34, 24, 18), y / 480)
         return (120, 80, 46) if shelf else shade(back, 0.9 if x % 80 < 2 else 1.0)
-    bg.fill(0, 0, 640, 480, inside)
-    bg.save(os.path.join(DATA, "hall_zi_1"), "hall_zi_1_bg", with_alpha=False)
+    view.fill(0, 0, 640, 480, inside)
+    view.save(folder, "view", with_alpha=False)
 
-    atlas = Canvas(256, 128)
-    key_shape(atlas, 0, 0)                                     # key      (0, 0, 96, 40)
+    key = Canvas(96, 40)
+    key_shape(key, 0, 0)
+    key.save(folder, "key")
+
+    arrow = Canvas(48, 48)
 
     def arrow_alpha(x, y):
-        # A downward arrow in a 48 x 48 cell.
+        # A downward arrow.
         head = y >= 24 and abs(x - 24) <= (44 - y)
         stem = y < 26 and abs(x - 24) <= 6
         return 255 if head or stem else 0
-    atlas.fill(128, 0, 48, 48, lambda x, y: (230, 230, 220), arrow_alpha)  # nav_back (128, 0, 48, 48)
-    atlas.save(os.path.join(DATA, "hall_zi_1"), "hall_zi_1")
+    arrow.fill(0, 0, 48, 48, lambda x, y: (230, 230, 220), arrow_alpha)
+    arrow.save(folder, "nav_back")
+
+
+def letter_shape(c, left, top):
+    # 64 x 48: a folded letter with a red seal.
+    def colour(x, y):
+        if (x - 32) ** 2 + (y - 30) ** 2 < 36:
+            return (170, 30, 30)
+        fold = abs(y - 4 - abs(x - 32) * 0.6) < 1.2
+        return shade((236, 226, 200), 0.8 if fold else 1.0)
+    c.fill(left, top, 64, 48, colour)
 
 
 def inventory():
-    c = Canvas(128, 64)
-    key_shape(c, 0, 0)                                         # key (0, 0, 96, 40)
+    c = Canvas(192, 64)
+    key_shape(c, 0, 0)                                         # key    (0, 0, 96, 40)
+    letter_shape(c, 96, 0)                                     # letter (96, 0, 64, 48)
     c.save(os.path.join(DATA, "items"), "items")
 
 

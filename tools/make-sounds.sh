@@ -17,6 +17,15 @@ sox -R -n -r 22050 -c 1 "$tmp/a.wav" synth 0.5 pluck E5 fade q 0.005 0.5 0.3
 sox -R -n -r 22050 -c 1 "$tmp/b.wav" synth 0.6 pluck B5 fade q 0.005 0.6 0.4
 sox -R "$tmp/a.wav" "$tmp/b.wav" "$out/gui/pickup.ogg" splice -q 0.12 gain -4
 
+# The screen manager's sounds: a close-up opening, the hint, a meter
+# filled, a button, and the hall's lamp clicked (found by the item's name).
+mkdir -p "$out/hall"
+sox -R -n -r 22050 -c 1 "$out/gui/zoomin.ogg" synth 0.3 sine 300-900 fade q 0.01 0.3 0.15 gain -8
+sox -R -n -r 22050 -c 1 "$out/gui/hint.ogg" synth 0.5 pluck C6 fade q 0.005 0.5 0.3 gain -6
+sox -R -n -r 22050 -c 1 "$out/gui/hint_ready.ogg" synth 0.4 sine 660:880 fade q 0.01 0.4 0.2 gain -10
+sox -R -n -r 22050 -c 1 "$out/btn.ogg" synth 0.04 square 900 fade q 0.002 0.04 0.03 gain -14
+sox -R -n -r 22050 -c 1 "$out/hall/click_lamp.ogg" synth 0.08 square 2400 fade q 0.002 0.08 0.06 gain -16
+
 # Ambient loop: soft filtered noise, faded at both ends so it loops quietly.
 sox -R -n -r 22050 -c 1 "$out/ambient/menu_ambient.ogg" synth 6 brownnoise \
     lowpass 500 tremolo 0.2 40 fade q 0.5 6 0.5 gain -16

@@ -19,7 +19,8 @@ protected:
         const fs::path source(KITE_GAME_SOURCE_DIR);
         const fs::path target(dir.Path());
         for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall",
-                                  "data/hall_zi_1", "data/items", "data/cursors"}) {
+                                  "data/hall_zi_1", "data/items", "data/cursors", "data/garden",
+                                  "data/letter_zoom", "data/frame_big", "data/gui_panel"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -60,7 +61,7 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
 {
     Kite::Player& game = Game();
     EXPECT_EQ(Kite::RunningGame(), &game);
-    ASSERT_EQ(Manager().ScreenCount(), 2);
+    ASSERT_EQ(Manager().ScreenCount(), 4);
     EXPECT_EQ(Manager().Screens[0].mName, "HALL");
     EXPECT_EQ(Manager().Screens[1].mName, "HALL_ZI_1");
     EXPECT_EQ(Manager().Screens[1].mParentName, "HALL");
@@ -112,7 +113,7 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
     Frames(10);
     EXPECT_TRUE(Has("hall_done"));
     Act(0, "door_open", "CLICK");
-    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "HALL_THE_END");
+    EXPECT_EQ(Manager().mPendingScreen, Manager().FindScreen("GARDEN")) << "the garden, behind a black fade";
     EXPECT_EQ(ReadTestFile(dir.Path() + "/stdout.txt"), "hall: hello, open_door\nhall: hello, traveller\n");
     EXPECT_EQ(game.CallDepth(), 0);
 }

@@ -35,3 +35,11 @@ function clamp(value, low, high)
     if value > high then return high end
     return value
 end
+
+-- Game settings the engine reads: the seconds a hint or skip meter takes
+-- to fill, sparkles on scripted objects, the hover cursors "magnify" and
+-- "hand", and no shift of close-ups.
+SKIPTIME = 60
+PARAM_1 = 1
+PARAM_6 = 1
+ZOOMDX = 0

@@ -1,0 +1,145 @@
+#include "ScreenFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample game played through the running game's input, frame by frame
+// on the software renderer, as a player would: the cabinet opened, the key
+// taken, the close-up left, the key held over the zoom spot, the door
+// opened with it, the garden behind a black fade, the letter read from the
+// inventory, and the hint button.
+class SampleWalkTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        const fs::path source(KITE_GAME_SOURCE_DIR);
+        const fs::path target(dir.Path());
+        for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall", "data/hall_zi_1",
+                                  "data/items", "data/cursors", "data/garden", "data/letter_zoom", "data/frame_big",
+                                  "data/gui_panel"}) {
+            fs::create_directories((target / entry).parent_path());
+            fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+
+    int ScreenNamed(const char* name) { return Screens().FindScreen(name); }
+    bool Have(const char* item)
+    {
+        return game->ExecuteCommand(Kite::Cmd::IfHave, item, nullptr, nullptr, nullptr, false);
+    }
+    static int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
+    static int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+};
+
+TEST_F(SampleWalkTest, TheHallToTheGarden)
+{
+    Start();
+    const int hall = ScreenNamed("HALL"), cabinet = ScreenNamed("HALL_ZI_1"), garden = ScreenNamed("GARDEN"),
+              letter = ScreenNamed("LETTER_ZOOM");
+    ASSERT_EQ(Screens().ScreenCount(), 4);
+    ASSERT_EQ(Active(), hall);
+    EXPECT_EQ(Bar(), "HALL_WELCOME");
+    EXPECT_EQ(app->GetString(Bar()), "A cold hall. Something rattles in the cabinet.");
+    const uint32_t wall = Pixel(60, 60);
+    EXPECT_GT(Green(wall) + Blue(wall), 60) << "the hall is drawn";
+
+    // The hint button points at the cabinet.
+    game->Command("hint", "");
+    EXPECT_TRUE(Scene(hall).FindObject("zi_1")->bHint);
+    EXPECT_EQ(game->mUsedHints, 1);
+    EXPECT_EQ(game->fHint, 0);
+    game->Command("hint", "");
+    EXPECT_EQ(Bar(), "HINT_RELOAD");
+
+    // Hovering the cabinet asks for the magnifier.
+    game->MouseMove(420, 440);
+    Frames(3);
+    EXPECT_EQ(Screens().mHoverCursor, app->GetScene("cursors")->FindObject("magnify"));
+
+    // A click opens the close-up inside its frame; the hall darkens behind.
+    Click(420, 440);
+    EXPECT_EQ(Active(), cabinet);
+    Settle();
+    Frame();
+    EXPECT_EQ(Screens().fZoomProgress, 1.0f);
+    const uint32_t frameWood = Pixel(350, 384);
+    EXPECT_GT(static_cast<int>(frameWood >> 16), Blue(frameWood) + 20) << "the frame's wood left of the close-up";
+    const uint32_t dark = Pixel(60, 60);
+    EXPECT_LT(Green(dark), Green(wall)) << "the hall behind, darkened";
+
+    // The key from the shelf goes into the inventory.
+    Click(640, 432);
+    EXPECT_TRUE(Flag("key_taken"));
+    EXPECT_TRUE(Have("KEY"));
+
+    // A click outside the frame closes the close-up.
+    Click(100, 700);
+    EXPECT_TRUE(Screens().bClosing);
+    Settle();
+    EXPECT_EQ(Active(), hall);
+
+    // The key held over the cabinet, a zoom spot, opens it again; it stays
+    // on the cursor; a right click puts it back, and the close button
+    // closes the close-up.
+    game->Command("item", "key");
+    ASSERT_NE(Screens().mHeldItem, nullptr);
+    Click(420, 440);
+    EXPECT_EQ(Active(), cabinet);
+    EXPECT_NE(Screens().mHeldItem, nullptr);
+    Settle();
+    Click(100, 700, -1);
+    EXPECT_EQ(Screens().mHeldItem, nullptr);
+    Frame();
+    ASSERT_NE(Screens().mCloseButton, nullptr);
+    const McfObject& close = *Screens().mCloseButton;
+    Click(static_cast<int>(close.fX + close.mScene->fOffsetX), static_cast<int>(close.fY + close.mScene->fOffsetY));
+    EXPECT_TRUE(Screens().bClosing);
+    Settle();
+    EXPECT_EQ(Active(), hall);
+
+    // The key opens the door; a second later the hall is done.
+    game->Command("item", "key");
+    Click(720, 400);
+    EXPECT_TRUE(Flag("door_opened"));
+    EXPECT_FALSE(Have("KEY"));
+    EXPECT_TRUE(Scene(hall).FindObject("door")->bHidden || (Scene(hall).FindObject("door")->mFlags & kObjectFadingOut));
+    Frames(60);
+    EXPECT_TRUE(Flag("hall_done"));
+
+    // Through the open door into the garden, behind a black fade.
+    Click(720, 400);
+    EXPECT_EQ(Active(), hall);
+    EXPECT_EQ(Screens().mPendingScreen, garden);
+    Frames(10);
+    EXPECT_GT(Screens().fBlackAlpha, 100.0f);
+    Settle();
+    EXPECT_EQ(Active(), garden);
+    EXPECT_EQ(Bar(), "GARDEN_WELCOME");
+    EXPECT_TRUE(Flag("GARDEN_VISITED"));
+    const uint32_t sky = Pixel(100, 30);
+    EXPECT_GT(Blue(sky), Green(sky)) << "the evening sky";
+
+    // The letter from the bench, read from the inventory.
+    Click(660, 548);
+    EXPECT_TRUE(Flag("letter_taken"));
+    game->MouseMove(700, 716);
+    game->Command("item", "letter");
+    EXPECT_EQ(Active(), letter);
+    EXPECT_EQ(Screens().Screens[letter].mParentName, "GARDEN");
+    EXPECT_TRUE(Screens().Screens[letter].bFromInventory);
+    EXPECT_EQ(Bar(), "LETTER_TEXT");
+    Settle();
+    Click(100, 100);
+    EXPECT_FALSE(Screens().bClosing) << "a close-up from the inventory ignores clicks outside";
+    Click(683, 600);
+    Settle();
+    EXPECT_EQ(Active(), garden);
+    EXPECT_TRUE(Flag("letter_read"));
+    EXPECT_EQ(game->CallDepth(), 0);
+}
+
+} // namespace
