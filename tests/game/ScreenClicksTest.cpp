@@ -305,3 +305,35 @@ TEST_F(ScreenClicksTest, AnItemWithACloseUpOpensIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScreenClicksTest, ANewGlobalListPutsTheHeldItemBack)
+{
+    Start();
+    ASSERT_NE(HoldKey(*game), nullptr);
+    ClearPanelEvents();
+    Kite::ScriptItemList fresh = game->mItems;
+    game->ReplaceItems(std::move(fresh));
+    EXPECT_EQ(Screens().mHeldItem, nullptr);
+    EXPECT_EQ(PanelEvents(), "_clearitem ");
+}
+
+TEST_F(ScreenClicksTest, SpawningFromASpawnActionOnARealScreen)
+{
+    // The room's SPAWN_KEY adds the lens while the key is being spawned:
+    // the names waiting are taken out first, so the lens comes in its own
+    // round.
+    WriteScene("room", At("door", 400, 100, 40, 40),
+               "<init script=\"\">" + Act("SPAWN_KEY", "ADD=lens SET=spawned_key") + "</init>");
+    Start();
+    Run("ADD=key");
+    EXPECT_TRUE(Flag("spawned_key"));
+    int carried = 0;
+    for (const Kite::ScriptItem& item : game->mItems)
+        carried += item.InInventory() ? 1 : 0;
+    EXPECT_EQ(carried, 2);
+    EXPECT_TRUE(game->mSpawnLater.empty());
+}
+
+} // namespace
