@@ -93,9 +93,18 @@ TEST_F(ScreenDrawTest, TheProbeUnderAHeldPictureIsBounded)
     game->Command("item", "key");
     ASSERT_NE(Screens().mHeldItem, nullptr);
     McfObject* cursor = Screens().mHeldItem->mCursorObject;
+    // The pointer rests where the last frame put the picture; the clicks
+    // below come without a frame between, as the picture is not drawn at
+    // these scales.
+    game->MouseMove(700, 400);
+    Frame();
+    auto press = [this](int x, int y) {
+        game->MouseDown(x, y, 1);
+        game->MouseUp(x, y, 1);
+    };
     for (float scale : {NAN, INFINITY}) {
         cursor->fScaleX = scale;
-        Click(700, 400);
+        press(700, 400);
         EXPECT_EQ(Screens().mHeldItem, nullptr) << scale << ": a miss";
         game->Command("item", "key");
     }
@@ -103,9 +112,10 @@ TEST_F(ScreenDrawTest, TheProbeUnderAHeldPictureIsBounded)
     // it covers the zoom spot.
     for (float scale : {1e9f, -1e9f}) {
         cursor->fScaleX = scale;
-        Click(700, 400);
+        press(700, 400);
         EXPECT_EQ(Active(), kCloseUp) << scale;
         LeaveCloseUp();
+        cursor->fScaleX = 100;
         Settle();
         game->Command("item", "key");
     }
