@@ -14,8 +14,8 @@
 // is software unless SDL_RENDER_DRIVER names another (run under xvfb-run
 // with SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl for the accelerated
 // one).
-#include "app/Globals.h"
-#include "framework/GameApp.h"
+#include "base/Globals.h"
+#include "app/GameApp.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
 #include "graphics/DrawContext.h"

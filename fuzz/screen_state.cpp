@@ -1,7 +1,7 @@
 // Arbitrary bytes as a profile store, loaded into a game of three screens
 // (two full screens and a close-up, one with a hidden-object list), then
 // one frame: the screen manager's update and draw.
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "game/Player.h"
 #include "script/LuaHost.h"
 #include "support/FuzzGameFolder.h"

@@ -69,6 +69,7 @@ public:
     int WindowHeight() const override { return mWindowHeight; }
     int GameWidth() const override { return mGameWidth; }
     int GameHeight() const override { return mGameHeight; }
+    int GameWidthNoWidescreen() const override { return mGameWidthNoWidescreen; }
 
     std::string GetUserDataFolder() const override;
     static std::string DefaultUserDataFolder();

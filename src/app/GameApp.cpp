@@ -214,6 +214,12 @@ void GameApp::SetCursor(const std::string& name)
         mBoard->SetCursor(name);
 }
 
+void GameApp::SetCursorObject(McfObject* object)
+{
+    if (mBoard)
+        mBoard->SetCursorObject(object);
+}
+
 void GameApp::SaveSettings()
 {
     ValueStore store;

@@ -52,6 +52,7 @@ public:
     std::string GetPlayerName() const override;
     // The Board's cursor of that name; nothing before the Board exists.
     void SetCursor(const std::string& name) override;
+    void SetCursorObject(McfObject* object) override;
     void CreateBoard();
 
     // Sound playback by name: a level drawn between the two levels; with

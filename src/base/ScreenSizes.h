@@ -14,6 +14,8 @@ public:
     virtual int WindowHeight() const = 0;
     virtual int GameWidth() const = 0;
     virtual int GameHeight() const = 0;
+    // The game width the art is laid out for without widescreen.
+    virtual int GameWidthNoWidescreen() const = 0;
 };
 
 // The installed logical size, or the fallback without an application.

@@ -42,8 +42,8 @@ void SetGameCursor(const std::string& name)
 
 void SetGameCursorObject(McfObject* object)
 {
-    if (gApp && gApp->mBoard)
-        gApp->mBoard->SetCursorObject(object);
+    if (GameCursor* cursor = GameCursor::Installed())
+        cursor->SetCursorObject(object);
 }
 
 McfFile* CursorScene() { return SharedScene("cursors"); }
@@ -66,14 +66,22 @@ int LogicalScreenWidth() { return LogicalWidthOr(1366); }
 
 int LogicalScreenHeight() { return LogicalHeightOr(768); }
 
-} // namespace Kite
+int GameLayoutWidth()
+{
+    const ScreenSizes* screen = ScreenSizes::Installed();
+    return screen ? screen->GameWidth() : 1366;
+}
 
-namespace Kite {
+int GameLayoutNarrowWidth()
+{
+    const ScreenSizes* screen = ScreenSizes::Installed();
+    return screen ? screen->GameWidthNoWidescreen() : 1024;
+}
 
-int GameLayoutWidth() { return gApp ? gApp->mGameWidth : 1366; }
-
-int GameLayoutNarrowWidth() { return gApp ? gApp->mGameWidthNoWidescreen : 1024; }
-
-int GameLayoutHeight() { return gApp ? gApp->mGameHeight : 768; }
+int GameLayoutHeight()
+{
+    const ScreenSizes* screen = ScreenSizes::Installed();
+    return screen ? screen->GameHeight() : 768;
+}
 
 } // namespace Kite

@@ -1,6 +1,6 @@
 #include "game/Player.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "game/AppServices.h"
 #include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"

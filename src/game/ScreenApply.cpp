@@ -1,10 +1,10 @@
 #include "game/ScreenSelect.h"
 
-#include "framework/FileUtil.h"
-#include "framework/Random.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "game/AppServices.h"
 #include "game/Player.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 namespace Kite {
 

@@ -1,7 +1,7 @@
 #include "game/ScreenSelect.h"
 
-#include "app/Globals.h"
-#include "framework/FileUtil.h"
+#include "base/Globals.h"
+#include "base/FileUtil.h"
 #include "game/AppServices.h"
 #include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"

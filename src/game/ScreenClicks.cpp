@@ -1,8 +1,8 @@
 #include "game/ScreenSelect.h"
 
-#include "app/Globals.h"
-#include "framework/FileUtil.h"
-#include "framework/Types.h"
+#include "base/Globals.h"
+#include "base/FileUtil.h"
+#include "base/Types.h"
 #include "game/AppServices.h"
 #include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"
@@ -10,7 +10,7 @@
 #include "game/PlayerCall.h"
 #include "graphics/Image.h"
 #include "scene/HitTest.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "game/ScreenSelect.h"
 
-#include "app/Globals.h"
-#include "framework/Types.h"
+#include "base/Globals.h"
+#include "base/Types.h"
 #include "game/AppServices.h"
 #include "game/CutSceneCalls.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "game/ScreenSelect.h"
 
-#include "framework/FileUtil.h"
+#include "base/FileUtil.h"
 #include "game/AppServices.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"

@@ -1,10 +1,10 @@
 #include "game/ScreenSelect.h"
 
-#include "framework/FileUtil.h"
-#include "framework/ValueStore.h"
+#include "base/FileUtil.h"
+#include "base/ValueStore.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 
 namespace Kite {
 

@@ -1,12 +1,12 @@
 #include "game/ScreenSelect.h"
 
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "game/AppServices.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
 #include "scene/McfAnimation.h"
-#include "scene/SceneMath.h"
+#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "framework/Random.h"
+#include "base/Random.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "GameFixture.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "sound/SoundTestSupport.h"
 #include "support/JpegFiles.h"

@@ -22,6 +22,7 @@ int GraphicsTestApp::WindowWidth() const { return mWindowWidth; }
 int GraphicsTestApp::WindowHeight() const { return mWindowHeight; }
 int GraphicsTestApp::GameWidth() const { return mWidth; }
 int GraphicsTestApp::GameHeight() const { return mHeight; }
+int GraphicsTestApp::GameWidthNoWidescreen() const { return 1024; }
 
 ResourceRegistry* GraphicsTestApp::GetResources() { return mResources.get(); }
 SDL_Renderer* GraphicsTestApp::GetImageRenderer() const { return mRenderer; }

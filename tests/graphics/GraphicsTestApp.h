@@ -35,6 +35,7 @@ public:
     int WindowHeight() const override;
     int GameWidth() const override;
     int GameHeight() const override;
+    int GameWidthNoWidescreen() const override;
 
     Kite::Image* GetImage(const std::string& path) override;
     ResourceRegistry* GetResources() override;
