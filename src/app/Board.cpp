@@ -106,7 +106,11 @@ void Board::Update(float step)
                 mCurrentCursor = mCursors->FindObject("cursor");
             }
         }
-        mMainMenu = std::make_unique<MainMenu>(mApp);
+        // The menu hands itself over before its "_enter" event: frames that
+        // a handler runs meanwhile find it here and make no second one.
+        MainMenu* menu = new MainMenu(mApp, [this](MainMenu* made) { mMainMenu.reset(made); });
+        if (mMainMenu.get() != menu)
+            mMainMenu.reset(menu);
     }
     Listener(*mMainMenu).Update(step);
 }

@@ -20,6 +20,12 @@ public:
 SdlClock gSdlClock;
 FrameClock* gClock = &gSdlClock;
 
+// The last frame ended on the quit event.
+bool gFrameEndedByQuitEvent = false;
+// A quit event that a nested frame consumed: it ended that wait and now
+// ends every further wait and, after its update, the frame under them.
+bool gQuitKept = false;
+
 Kite::WidgetManager* Widgets()
 {
     return gAppBase ? gAppBase->mWidgetManager.get() : nullptr;
@@ -213,10 +219,14 @@ uint32_t FrameSleepMillis(uint32_t elapsed)
 bool RunFrame()
 {
     uint32_t t0 = gClock->Ticks();
+    gFrameEndedByQuitEvent = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (!HandleFrameEvent(e))
+    while (SDL_PollEvent(&e)) {
+        if (!HandleFrameEvent(e)) {
+            gFrameEndedByQuitEvent = true;
             return false;
+        }
+    }
 
     ApplyPinchZoom();
     if (gAppBase)
@@ -227,7 +237,7 @@ bool RunFrame()
         Kite::WidgetManager* wm = Widgets();
         if (wm)
             wm->UpdateFrame(gTimeStep);
-        if (gAppBase->bQuit)
+        if (gAppBase->bQuit || gQuitKept)
             return false;
         SDL_RenderSetClipRect(gRenderer, nullptr);
         SDL_SetRenderTarget(gRenderer, nullptr);
@@ -245,11 +255,26 @@ bool RunFrame()
     if (wait)
         gClock->Delay(wait);
     gFrameMillis = gClock->Ticks() - t0;
-    return true;
+    return !gQuitKept;
 }
 
+bool QuitRequestKept() { return gQuitKept; }
+
+void ForgetKeptQuitRequest() { gQuitKept = false; }
+
 namespace Kite {
-bool AppBase::RunOneFrame() { return RunFrame(); }
+bool AppBase::RunOneFrame()
+{
+    if (gQuitKept)
+        return false;
+    if (RunFrame())
+        return true;
+    // The close request would be lost with the nested frame that drained
+    // it: it is kept so that the frames under the wait end too.
+    if (gFrameEndedByQuitEvent)
+        gQuitKept = true;
+    return false;
+}
 }
 
 int AppMain(int, char**)

@@ -6,6 +6,11 @@
 // The program main and the frame loop.
 int AppMain(int argc, char** argv);
 bool RunFrame();
+// True once a quit event ended a nested frame (a modal wait): every later
+// nested frame answers false at once and the frame under the wait ends
+// after its update, so the program stops as it would have.
+bool QuitRequestKept();
+void ForgetKeptQuitRequest(); // for tests
 void UpdateMousePosition();
 [[noreturn]] void FatalSdlError(const char* text);
 

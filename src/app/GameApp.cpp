@@ -9,6 +9,7 @@
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
 #include "graphics/StartupFonts.h"
+#include "menu/Dialogs.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundScheme.h"
 #include "natives/SceneBindings.h"
@@ -72,6 +73,7 @@ GameApp::GameApp()
     }
 
     InitLua();
+    InstallDialogs();
 
     mWidth = bWidescreen ? mGameWidth : mGameWidthNoWidescreen;
     mHeight = mGameHeight;

@@ -1,46 +1,216 @@
 #include "menu/MainMenu.h"
 
 #include "base/ScreenSizes.h"
+#include "app/Board.h"
+#include "app/GameApp.h"
+#include "game/DownloadProgress.h"
+#include "graphics/DrawContext.h"
+#include "graphics/StartupFonts.h"
+#include "menu/Dialogs.h"
+#include "script/LuaHost.h"
+#include <algorithm>
 
 namespace Kite {
 
-std::string CurrentPlayerName() { return std::string(); }
+namespace {
 
-MainMenu::MainMenu(GameApp* app) : CEventListener(0, nullptr), McfFile("mainmenu", true), mApp(app)
+void SetBoardCursor(const std::string& name)
+{
+    if (gApp && gApp->mBoard)
+        gApp->mBoard->SetCursor(name);
+}
+
+void FillScreen(DrawContext* dc, int alpha)
+{
+    if (!dc || !gAppBase)
+        return;
+    dc->SetColor(Color(0, 0, 0, alpha));
+    dc->FillRect(0, 0, static_cast<float>(gAppBase->mWidth), static_cast<float>(gAppBase->mHeight));
+}
+
+// The object's right crop for a bar filled to the percent, from the left.
+void CropBar(McfFile& scene, const char* name, int percent)
+{
+    McfObject* bar = scene.FindObject(name);
+    if (!bar)
+        return;
+    const int w = scene.GetObjectWidth(bar->mIndex);
+    bar->mCropRight = w - w * percent / 100;
+}
+
+} // namespace
+
+std::string CurrentPlayerName()
+{
+    if (!gApp || !gApp->mBoard)
+        return std::string();
+    const MainMenu* menu = gApp->mBoard->GetMainMenu();
+    return menu ? menu->mProfileName : std::string();
+}
+
+MainMenu::MainMenu(GameApp* app, const Adopter& adopt)
+    : CEventListener(7, nullptr), McfFile("MainMenu", false), mApp(app)
 {
     mScene = this;
     InstallGameMenu(this);
+    if (app)
+        mLoadingScene = app->GetScene("loading");
+
+    const std::string defaultName = gAppBase ? gAppBase->GetString("DEFAULT_PLAYER") : std::string();
+    mProfileName = defaultName;
+    LoadLastProfile(mProfileName);
+    if (mProfileName.empty())
+        mProfileName = defaultName;
+
+    ListProfiles();
+
+    if (adopt)
+        adopt(this);
+
+    // The opening video "preintro" comes with the cut-scene player.
+
     SendEvent("_enter");
 }
 
 MainMenu::~MainMenu()
 {
     mPlayer.reset();
+    CloseAllDialogs();
     RemoveGameMenu(this);
 }
 
-void MainMenu::MenuCommand(const std::string& text, const std::string& argument)
+void MainMenu::Update(float elapsed)
 {
-    // The menu's own command operation, which passes commands on to the
-    // running game.
-    Command(text, argument);
+    const float seconds = elapsed * 0.01f;
+    DeleteClosedDialogs();
+
+    if (bStarting) {
+        const bool wasBelow = fTransition < 1;
+        fTransition += seconds;
+        if (wasBelow && fTransition >= 1) {
+            fTransition = 1;
+            SaveLastProfile(mProfileName);
+        }
+        return;
+    }
+
+    if (bReturnToMenu && gDialogStack.empty())
+        ReturnToMenu();
+
+    McfFile::Update(elapsed);
+    fMenuFade = std::max(0.0f, fMenuFade - seconds);
+
+    if (DialogModal* top = TopDialog())
+        top->Update(elapsed);
 }
 
-void MainMenu::Update(float elapsed) { McfFile::Update(elapsed); }
+void MainMenu::ReturnToMenu()
+{
+    bStarting = false;
+    mLoadingPercent = 0;
+    fTransition = 0;
+    if (gApp)
+        gApp->StopAllSounds();
+    SetBoardCursor("cursor");
+    fMenuFade = 1;
+    bReturnToMenu = false;
+    // The summary is reset only for a profile without a name: a finished
+    // game has just marked it (bRestart), which must be kept.
+    if (mProfileName.empty()) {
+        mProfileName = gAppBase ? gAppBase->GetString("DEFAULT_PLAYER") : std::string();
+        mProfile.Reset();
+    }
+    SaveProfile(mProfileName, true);
+    ListProfiles();
+    SendEvent("_enter");
+}
 
 void MainMenu::Draw(DrawContext* dc)
 {
-    // Centred and bottom-aligned on the logical screen.
-    if (const ScreenSizes* screen = ScreenSizes::Installed()) {
-        fOffsetX = static_cast<float>((screen->LogicalWidth() - screen->GameWidth()) / 2);
-        fOffsetY = static_cast<float>(screen->LogicalHeight() - screen->GameHeight());
+    SetBoardCursor("");
+    if (bStarting && fTransition >= 0.5f) {
+        DrawLoadingScreen(dc);
+        return;
     }
-    McfFile::Draw(dc, 0);
-    McfFile::Draw(dc, 1);
+    DrawMenu(dc);
 }
 
-void MainMenu::MouseMove(int x, int y) { McfFile::MouseMove(x, y); }
-void MainMenu::MouseDown(int x, int y, int) { McfFile::MouseDown(x, y); }
-void MainMenu::MouseUp(int x, int y, int) { McfFile::MouseUp(x, y); }
+void MainMenu::DrawMenu(DrawContext* dc)
+{
+    if (gAppBase) {
+        fOffsetX = static_cast<float>((gAppBase->mWidth - gAppBase->mGameWidth) / 2);
+        fOffsetY = static_cast<float>(gAppBase->mHeight - gAppBase->mGameHeight);
+    }
+
+    McfFile::Draw(dc, 0);
+    McfFile::Draw(dc, 1);
+    if (dc && gAppBase) {
+        dc->SetFont(gMedFont);
+        dc->SetColor(Color(255, 255, 255, 255));
+        dc->WriteString("v1.0", gAppBase->mWidth - 100, gAppBase->mHeight - 10, 0, -1);
+    }
+    if (fMenuFade > 0)
+        FillScreen(dc, std::min(255, static_cast<int>(fMenuFade * 255)));
+
+    if (dc)
+        dc->SetColorizeImages(false);
+    if (DownloadProgress() < 100 && mLoadingScene && gAppBase) {
+        // The download bar: the status bar once where it stands, then the
+        // scene placed above the bottom with the bar cropped to the percent.
+        if (McfObject* status = mLoadingScene->FindObject("lbarstatus"))
+            status->Draw(dc, mLoadingScene->mAtlas.get(), mLoadingScene);
+        const int bar = mLoadingScene->FindObjectIndex("lbar");
+        mLoadingScene->fOffsetX =
+            static_cast<float>(gAppBase->mWidth / 2 - mLoadingScene->GetObjectWidth(bar) / 2);
+        mLoadingScene->fOffsetY =
+            static_cast<float>(gAppBase->mHeight - mLoadingScene->GetObjectHeight(bar) - 400);
+        if (McfObject* status = mLoadingScene->FindObject("lbarstatus")) {
+            status->fAlpha = 255;
+            status->mRed = status->mGreen = status->mBlue = 255;
+        }
+        CropBar(*mLoadingScene, "lbarstatus", DownloadProgress());
+        mLoadingScene->Draw(dc, 0);
+        mLoadingScene->Draw(dc, 1);
+    }
+    if (!bStarting)
+        DrawLogo(dc);
+    DrawDialogs(dc);
+
+    if (bStarting) {
+        FillScreen(dc, std::min(255, static_cast<int>(fTransition * 2 * 255)));
+        DrawLogo(dc);
+    }
+}
+
+void MainMenu::DrawLoadingScreen(DrawContext* dc)
+{
+    FillScreen(dc, 255);
+    if (dc) {
+        dc->SetColor(Color(255, 255, 255, 255));
+        dc->SetColorizeImages(false);
+    }
+    if (!mLoadingScene)
+        return;
+    mLoadingScene->mAlpha = std::clamp(static_cast<int>((fTransition - 0.5f) * 2 * 255), 0, 255);
+    if (gAppBase)
+        mLoadingScene->fOffsetX = static_cast<float>(gAppBase->mWidth / 2 - gAppBase->mGameWidth / 2);
+
+    CropBar(*mLoadingScene, "lbarstatus", mLoadingPercent);
+    mLoadingScene->Draw(dc, 0);
+    mLoadingScene->Draw(dc, 1);
+}
+
+void MainMenu::DrawDialogs(DrawContext* dc)
+{
+    // Walked by index: a dialog's draw handlers may end dialogs.
+    for (size_t i = 0; i < gDialogStack.size(); ++i)
+        gDialogStack[i]->Draw(dc);
+}
+
+void MainMenu::DrawLogo(DrawContext* dc)
+{
+    if (McfObject* logo = FindObject("LOGO"))
+        logo->Draw(dc, mAtlas.get(), this);
+}
 
 } // namespace Kite

@@ -1,0 +1,188 @@
+#include "menu/MainMenu.h"
+
+#include "base/DataLog.h"
+#include "base/FileUtil.h"
+#include "app/GameApp.h"
+#include "base/ValueStore.h"
+#include "base/TruncToInt.h"
+#include "script/LuaHost.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace Kite {
+
+namespace {
+
+// Only 0.profile to 4.profile are ever listed, so only they are used.
+constexpr int kProfileFiles = 5;
+// Names are stored with a one-byte length.
+constexpr size_t kMaxNameBytes = 254;
+
+std::string ProfileFile(int n) { return FormatString("%d.profile", n); }
+
+// "%02d:%02d" of the hours and the minutes of a play time in seconds.
+std::string PlayTimeText(float seconds)
+{
+    const float minutes = seconds / 60;
+    return FormatString("%02d:%02d", TruncToInt(minutes / 60), TruncToInt(minutes) % 60);
+}
+
+bool SaveStore(const ValueStore& store, const std::string& name)
+{
+    errno = 0;
+    if (store.Save(name.c_str()))
+        return true;
+    const int error = errno;
+    LogBadData(ValueStore::StorePath(name.c_str()),
+               std::string("cannot write the store: ") + (error ? std::strerror(error) : "unknown error"));
+    return false;
+}
+
+} // namespace
+
+int MainMenu::ListProfiles()
+{
+    mProfiles.clear();
+    int answer = -1;
+    for (int n = 0; n < kProfileFiles; ++n) {
+        const std::string file = ProfileFile(n);
+        ValueStore store;
+        if (!store.Load(file.c_str()))
+            continue;
+        ProfileSummary summary;
+        summary.mFileName = file;
+        summary.mName = store.ReadString("PROFILE_NAME");
+        summary.Load(store);
+        mProfiles.push_back(summary);
+        if (summary.mName == mProfileName) {
+            mProfile = summary;
+            answer = static_cast<int>(mProfiles.size());
+        }
+    }
+
+    for (size_t i = 0; i < mProfiles.size(); ++i) {
+        const int j = static_cast<int>(i) + 1;
+        SetLuaString(FormatString("SAVE_GAME_%d", j).c_str(), mProfiles[i].mName);
+        SetLuaString(FormatString("SAVE_GAME_%d_TIME", j).c_str(), PlayTimeText(mProfiles[i].fGlobalTime));
+    }
+    SetLuaNumber("SAVE_GAME_SIZE", static_cast<double>(mProfiles.size()));
+    SetLuaNumber("SAVE_GAME_CURRENT_PROFILE", answer);
+    return mProfiles.empty() ? -1 : answer;
+}
+
+std::string MainMenu::FreeProfileFile() const
+{
+    // Free means missing or empty; a file that exists but cannot be read
+    // is somebody's profile all the same.
+    for (int n = 0; n < kProfileFiles; ++n) {
+        const std::string file = ProfileFile(n);
+        std::error_code ec;
+        const std::filesystem::path path(ValueStore::StorePath(file.c_str()));
+        const bool exists = std::filesystem::exists(path, ec);
+        if (ec)
+            continue;
+        if (!exists)
+            return file;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size == 0)
+            return file;
+    }
+    return std::string();
+}
+
+ProfileSummary* MainMenu::FindListedProfile(const std::string& name)
+{
+    for (ProfileSummary& listed : mProfiles)
+        if (EqualsNoCase(listed.mName, name))
+            return &listed;
+    return nullptr;
+}
+
+ProfileSummary* MainMenu::ListedProfile(const std::string& position)
+{
+    const int n = ParseInt(position);
+    if (n < 1 || n > static_cast<int>(mProfiles.size()))
+        return nullptr;
+    return &mProfiles[static_cast<size_t>(n - 1)];
+}
+
+bool MainMenu::SaveProfile(const std::string& name, bool relist)
+{
+    if (name.empty())
+        return false;
+    if (name.size() > kMaxNameBytes) {
+        LogBadData("profile", "a profile name of 255 bytes or more is not saved");
+        return false;
+    }
+    // A save started while the game is being saved or loaded (an autosave
+    // on the screen change of a load) would write a half-made game.
+    if (bGameStoreBusy)
+        return false;
+
+    std::string file;
+    if (const ProfileSummary* listed = FindListedProfile(name))
+        file = listed->mFileName;
+    else
+        file = FreeProfileFile();
+    if (file.empty()) {
+        LogBadData("profile", "five profiles exist; \"" + name + "\" is not saved");
+        return false;
+    }
+
+    ValueStore store;
+    store.WriteString("PROFILE_NAME", name.c_str());
+    mProfile.Save(store);
+    if (!SaveStore(store, file))
+        return false;
+    if (relist)
+        ListProfiles();
+    return true;
+}
+
+bool MainMenu::LoadGame(const std::string& name)
+{
+    const ProfileSummary* listed = FindListedProfile(name);
+    if (!listed)
+        return false;
+    // A copy: the game's scripts may list the profiles again meanwhile.
+    const ProfileSummary summary = *listed;
+    mProfileName = summary.mName;
+    mProfile = summary;
+    ValueStore store;
+    if (!store.Load(summary.mFileName.c_str()))
+        return false;
+    return true;
+}
+
+void MainMenu::LoadLastProfile(std::string& name)
+{
+    ValueStore store;
+    if (!store.Load("last.profile"))
+        return;
+    name = store.ReadString("LASTPROFILE");
+    bDisableRate = store.ReadNumber("DISABLERATE") > 0;
+}
+
+void MainMenu::SaveLastProfile(const std::string& name)
+{
+    ValueStore store;
+    store.WriteString("LASTPROFILE", name.c_str());
+    store.WriteFlag("DISABLERATE", bDisableRate);
+    SaveStore(store, "last.profile");
+}
+
+void MainMenu::SaveAtExit()
+{
+    if (bStarting)
+        return;
+    if (mProfileName.empty() && gAppBase)
+        mProfileName = gAppBase->GetString("DEFAULT_PLAYER");
+    if (mProfileName.empty())
+        return;
+    SaveLastProfile(mProfileName);
+}
+
+} // namespace Kite

@@ -1,0 +1,91 @@
+#pragma once
+#include "app/FrameLoop.h"
+#include "app/Board.h"
+#include "app/WidgetManager.h"
+#include "menu/Dialogs.h"
+#include "menu/MainMenu.h"
+#include "scene/SceneFixture.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// A clock that stands still: every frame measures 0 ms, so the time step
+// stays at exactly one hundredth of a second per frame.
+class MenuClock : public FrameClock {
+public:
+    uint32_t Ticks() override { return 1000; }
+    void Delay(uint32_t) override {}
+};
+
+// A widget placed before the Board: its hook runs first in every frame,
+// also in the frames that a modal dialog runs nested.
+class FrameHook : public Kite::Widget {
+public:
+    void Update(float step) override
+    {
+        ++frames;
+        if (hook)
+            hook(step);
+    }
+    std::function<void(float)> hook;
+    int frames = 0;
+};
+
+// The application with its Board and frame loop, headless, on a game
+// folder of its own and a per-user folder of its own.
+class MenuTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        SetFrameClock(&clock);
+        ForgetKeptQuitRequest();
+    }
+    void TearDown() override
+    {
+        Kite::CloseAllDialogs();
+        if (app) {
+            app->mWidgetManager->RemoveWidget(&hook);
+            const std::string folder = app->GetUserDataFolder();
+            SceneTest::TearDown();
+            std::error_code ec;
+            if (!folder.empty())
+                std::filesystem::remove_all(folder, ec);
+        } else {
+            SceneTest::TearDown();
+        }
+        SetFrameClock(nullptr);
+        ForgetKeptQuitRequest();
+    }
+
+    // The application alone (no Board), with a per-user folder of its own.
+    void StartMenuApp()
+    {
+        StartApp();
+        app->mProdName = "menutest-" + std::filesystem::path(dir.Path()).filename().string();
+    }
+
+    // The application, a renderer, the hook and the Board; the first frame
+    // makes the main menu.
+    void StartGameLoop()
+    {
+        StartRenderer();
+        StartMenuApp();
+        gFrameMillis = 0;
+        gTimeStep = 1.0f;
+        gWindowVisible = gWindowFocused = 1;
+        app->mWidgetManager->AddWidget(&hook);
+        app->CreateBoard();
+        ASSERT_TRUE(RunFrame());
+        ASSERT_NE(Menu(), nullptr);
+    }
+
+    Kite::MainMenu* Menu() { return app && app->mBoard ? app->mBoard->GetMainMenu() : nullptr; }
+
+    // A profile store written the way the menu writes them.
+    std::string UserFile(const std::string& name) { return app->GetUserDataFolder() + name; }
+
+    MenuClock clock;
+    FrameHook hook;
+};
