@@ -4,6 +4,7 @@
 #include "app/WidgetManager.h"
 #include "menu/Dialogs.h"
 #include "menu/MainMenu.h"
+#include "framework/ValueStore.h"
 #include "scene/SceneFixture.h"
 
 #include <filesystem>
@@ -41,9 +42,18 @@ protected:
         SceneTest::SetUp();
         SetFrameClock(&clock);
         ForgetKeptQuitRequest();
+        // The menu scene's handlers log the events it receives.
+        dir.Write("data/lua/mainmenu.lua", R"(
+            class_mainmenu = {}
+            events = ''
+            for _, e in ipairs({'_enter', '_startgame', '_finishedgame', '_obbloading', '_difficultyselected'}) do
+                class_mainmenu[e] = function() events = events .. e .. ' ' end
+            end
+        )");
     }
     void TearDown() override
     {
+        menu.reset();
         Kite::CloseAllDialogs();
         if (app) {
             app->mWidgetManager->RemoveWidget(&hook);
@@ -81,6 +91,35 @@ protected:
         ASSERT_NE(Menu(), nullptr);
     }
 
+    // A main menu of its own, without a Board.
+    Kite::MainMenu& MakeMenu()
+    {
+        if (!app)
+            StartMenuApp();
+        menu.reset();
+        menu = std::make_unique<Kite::MainMenu>(app.get());
+        return *menu;
+    }
+
+    // A profile store with a name and the summary keys that are given.
+    void WriteProfile(int n, const std::string& name, float seconds = 0, bool finished = false)
+    {
+        ValueStore store;
+        store.WriteString("PROFILE_NAME", name.c_str());
+        store.WriteNumber("fGlobalTime", seconds);
+        store.WriteFlag("bRestart", finished);
+        store.WriteFlag("bDifficultySelected", finished);
+        ASSERT_TRUE(store.Save((std::to_string(n) + ".profile").c_str()));
+    }
+
+    // The events the menu scene received since the last call.
+    std::string Events()
+    {
+        std::string events = GlobalText("events");
+        RunLuaString("events = ''");
+        return events;
+    }
+
     Kite::MainMenu* Menu() { return app && app->mBoard ? app->mBoard->GetMainMenu() : nullptr; }
 
     // A profile store written the way the menu writes them.
@@ -88,4 +127,11 @@ protected:
 
     MenuClock clock;
     FrameHook hook;
+    std::unique_ptr<Kite::MainMenu> menu;
 };
+
+// Four bytes of a little-endian count.
+inline std::string U32(uint32_t v)
+{
+    return std::string({char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)});
+}

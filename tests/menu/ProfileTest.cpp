@@ -13,57 +13,7 @@ namespace {
 using Kite::MainMenu;
 using Kite::ProfileSummary;
 
-std::string U32(uint32_t v) { return std::string({char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)}); }
-
-class ProfileTest : public MenuTest {
-protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        // The menu scene's handlers log the events it receives.
-        dir.Write("data/lua/mainmenu.lua", R"(
-            class_mainmenu = {}
-            events = ''
-            for _, e in ipairs({'_enter', '_startgame', '_finishedgame', '_obbloading', '_difficultyselected'}) do
-                class_mainmenu[e] = function() events = events .. e .. ' ' end
-            end
-        )");
-    }
-
-    // A profile store with a name and the summary keys that are given.
-    void WriteProfile(int n, const std::string& name, float seconds = 0, bool restart = false)
-    {
-        ValueStore store;
-        store.WriteString("PROFILE_NAME", name.c_str());
-        store.WriteNumber("fGlobalTime", seconds);
-        store.WriteFlag("bRestart", restart);
-        store.WriteFlag("bDifficultySelected", restart);
-        ASSERT_TRUE(store.Save((std::to_string(n) + ".profile").c_str()));
-    }
-
-    MainMenu& MakeMenu()
-    {
-        if (!app)
-            StartMenuApp();
-        menu = std::make_unique<MainMenu>(app.get());
-        return *menu;
-    }
-
-    void TearDown() override
-    {
-        menu.reset();
-        MenuTest::TearDown();
-    }
-
-    std::string Events()
-    {
-        std::string e = GlobalText("events");
-        RunLuaString("events = ''");
-        return e;
-    }
-
-    std::unique_ptr<MainMenu> menu;
-};
+using ProfileTest = MenuTest;
 
 TEST_F(ProfileTest, NewProfileWritesTheProfileAndTheLastProfileStore)
 {
