@@ -160,6 +160,9 @@ bool HandleFrameEvent(const SDL_Event& e)
             wm->KeyChar(13);
         else if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
             wm->KeyChar(8);
+        // Escape types no text here; the game takes it as the character 27.
+        else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+            wm->KeyChar(27);
         break;
     default:
         break;

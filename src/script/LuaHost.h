@@ -74,6 +74,18 @@ void SetLuaContext(Kite::McfFile* scene, McfObject* object);
 // no scene (or no object).
 void RestoreLuaContext(Kite::McfFile* scene, McfObject* object);
 void SetLuaStore(ValueStore* store);
+// Selects a store for the scripts' "read", "reads", "write" and "writes"
+// while it lives, and puts the store selected before it back.
+class LuaStoreScope {
+public:
+    explicit LuaStoreScope(ValueStore* store) : mPrevious(gCurrentStore) { SetLuaStore(store); }
+    ~LuaStoreScope() { SetLuaStore(mPrevious); }
+    LuaStoreScope(const LuaStoreScope&) = delete;
+    LuaStoreScope& operator=(const LuaStoreScope&) = delete;
+
+private:
+    ValueStore* mPrevious;
+};
 void SetLuaGraphics(DrawContext* dc);
 void SetLuaMouse(int x, int y, int button);
 void SetLuaItemPosition(float x, float y);

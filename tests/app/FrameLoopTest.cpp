@@ -191,6 +191,18 @@ TEST_F(FrameLoopTest, KeysArriveAsCharactersAndTheBackKeyAsKeyDown)
     EXPECT_EQ(widget.log, expected);
 }
 
+TEST_F(FrameLoopTest, EscapeArrivesAsCharacter27)
+{
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    Push(key);
+    key.type = SDL_KEYUP;
+    Push(key);
+    ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(widget.log, std::vector<std::string>{"char 27"});
+}
+
 TEST_F(FrameLoopTest, FingerPanIsClampedAtZoomOne)
 {
     Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
