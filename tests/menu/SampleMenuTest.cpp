@@ -1,0 +1,192 @@
+#include "MenuFixture.h"
+
+#include <lua.hpp>
+
+#include <filesystem>
+
+// The sample game's title screen and dialogs, played through the engine.
+// The script functions that reach the menu and the dialogs ("cmd",
+// "domodal", "endmodal", "setstring", "console") are stood in for here by
+// small bindings onto the same engine calls.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> consoleLog;
+
+Kite::MainMenu* BoardMenu()
+{
+    return gApp && gApp->mBoard ? gApp->mBoard->GetMainMenu() : nullptr;
+}
+
+std::string Text(lua_State* L, int index)
+{
+    size_t length = 0;
+    const char* text = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER
+                           ? lua_tolstring(L, index, &length)
+                           : nullptr;
+    return text ? std::string(text, length) : std::string();
+}
+
+int Cmd(lua_State* L)
+{
+    if (Kite::MainMenu* menu = BoardMenu())
+        static_cast<Kite::CEventListener*>(menu)->Command(Text(L, 1), Text(L, 2));
+    return 0;
+}
+
+int DoModal(lua_State* L)
+{
+    Kite::McfFile* scene = gLuaScene;
+    McfObject* object = gLuaObject;
+    const int answer = Kite::ShowDialog(Text(L, 1), true, true);
+    RestoreLuaContext(scene, object);
+    lua_pushinteger(L, answer);
+    return 1;
+}
+
+int EndModal(lua_State* L)
+{
+    Kite::EndDialog(Text(L, 1), static_cast<int>(lua_tonumber(L, 2)));
+    return 0;
+}
+
+int SetString(lua_State* L)
+{
+    if (gAppBase)
+        gAppBase->SetString(Text(L, 1), Text(L, 2));
+    return 0;
+}
+
+int Console(lua_State* L)
+{
+    consoleLog.push_back(Text(L, 1));
+    return 0;
+}
+
+class SampleMenuTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        const fs::path source(KITE_GAME_SOURCE_DIR);
+        const fs::path target(dir.Path());
+        for (const char* entry : {"default.xml", "en", "data/xml", "data/lua", "data/mainmenu", "data/loading",
+                                  "data/newplayer", "data/deleteplayer", "data/backtomenu", "data/cursors"})
+            fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        consoleLog.clear();
+    }
+
+    void StartSample()
+    {
+        StartRenderer();
+        StartMenuApp();
+        lua_register(gLuaState, "cmd", Cmd);
+        lua_register(gLuaState, "domodal", DoModal);
+        lua_register(gLuaState, "endmodal", EndModal);
+        lua_register(gLuaState, "setstring", SetString);
+        lua_register(gLuaState, "console", Console);
+        gFrameMillis = 0;
+        gTimeStep = 1.0f;
+        app->mWidgetManager->AddWidget(&hook);
+        app->CreateBoard();
+        ASSERT_TRUE(RunFrame());
+        ASSERT_NE(Menu(), nullptr);
+    }
+
+    // A click at a point of a scene's layout (the title's offset is 0 at
+    // the game width; dialogs are centred).
+    void Click(int x, int y)
+    {
+        app->mWidgetManager->MouseMove(x, y);
+        app->mWidgetManager->MouseDown(x, y, 1);
+        app->mWidgetManager->MouseUp(x, y, 0);
+    }
+    static int DialogX(int x) { return x + (gAppBase->mWidth - gAppBase->mGameWidthNoWidescreen) / 2; }
+
+    // Types the text, one character a frame from the given frame on, then
+    // Return.
+    void TypeDuringWait(const std::string& text, int from)
+    {
+        hook.frames = 0;
+        hook.hook = [this, text, from](float) {
+            const int k = hook.frames - from;
+            if (k >= 0 && k < static_cast<int>(text.size()))
+                app->mWidgetManager->KeyChar(static_cast<unsigned char>(text[static_cast<size_t>(k)]));
+            else if (k == static_cast<int>(text.size()))
+                app->mWidgetManager->KeyChar(13);
+        };
+    }
+
+    bool Hidden(const char* name) { return Menu()->FindObject(name)->bHidden; }
+};
+
+TEST_F(SampleMenuTest, NewPlayerIsTypedInItsDialogAndListedWithItsPlayTime)
+{
+    StartSample();
+    EXPECT_TRUE(Hidden("slot1"));
+    EXPECT_FALSE(Hidden("newplayer"));
+
+    TypeDuringWait("Ann", 5);
+    Click(300, 570); // "New player": the dialog waits inside this click
+    EXPECT_TRUE(Kite::gDialogStack.empty());
+    EXPECT_EQ(Menu()->mProfileName, "Ann");
+    ValueStore written;
+    ASSERT_TRUE(written.Load("0.profile"));
+    EXPECT_EQ(written.ReadString("PROFILE_NAME"), "Ann");
+    EXPECT_FALSE(Hidden("slot1"));
+    const McfObject* slot = Menu()->FindObject("slot1");
+    EXPECT_EQ(slot->mFrame, Menu()->GetFrameIndex(slot->mNameIndex, 1)); // marked as current
+    EXPECT_EQ(app->GetString("SLOT1"), "Ann   00:00");
+    EXPECT_TRUE(Hidden("slot2"));
+}
+
+TEST_F(SampleMenuTest, DeletingAsksFirst)
+{
+    StartMenuApp();
+    WriteProfile(0, "Bob", 3725);
+    WriteProfile(1, "Cid", 60);
+    SceneTest::TearDown(); // the sample starts afresh with these profiles
+    app.reset();
+    StartSample();
+    ASSERT_EQ(Menu()->mProfiles.size(), 2u);
+    EXPECT_EQ(app->GetString("SLOT1"), "Bob   01:02");
+
+    // No: nothing changes.
+    hook.frames = 0;
+    hook.hook = [this](float) {
+        if (hook.frames == 30)
+            Click(DialogX(592), 450);
+    };
+    Click(506, 300);
+    EXPECT_EQ(app->GetString("DELETEASK"), "Delete Bob?");
+    EXPECT_EQ(Menu()->mProfiles.size(), 2u);
+
+    // Yes: the profile goes.
+    hook.frames = 0;
+    hook.hook = [this](float) {
+        if (hook.frames == 30)
+            Click(DialogX(432), 450);
+    };
+    Click(506, 300);
+    ASSERT_EQ(Menu()->mProfiles.size(), 1u);
+    EXPECT_EQ(Menu()->mProfiles[0].mName, "Cid");
+    EXPECT_EQ(ReadTestFile(UserFile("0.profile")), "");
+    EXPECT_FALSE(Hidden("slot1"));
+    EXPECT_TRUE(Hidden("slot2"));
+}
+
+TEST_F(SampleMenuTest, PlayStartsTheGameAndQuitShutsDown)
+{
+    StartSample();
+    Click(683, 430);
+    EXPECT_TRUE(Menu()->bStarting);
+    EXPECT_EQ(Menu()->mProfileName, "Player");
+    EXPECT_TRUE(Menu()->mProfile.bDifficultySelected);
+    Menu()->bStarting = false;
+    Click(683, 510);
+    EXPECT_EQ(consoleLog, std::vector<std::string>{"shutdown"});
+}
+
+} // namespace
