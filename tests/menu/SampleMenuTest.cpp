@@ -189,4 +189,23 @@ TEST_F(SampleMenuTest, PlayStartsTheGameAndQuitShutsDown)
     EXPECT_EQ(consoleLog, std::vector<std::string>{"shutdown"});
 }
 
+TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
+{
+    StartSample();
+    Kite::McfFile* panel = app->GetScene("gui_panel");
+    ASSERT_TRUE(panel->bLoaded);
+    bool askedModal = false;
+    hook.frames = 0;
+    hook.hook = [&](float) {
+        if (hook.frames == 2)
+            askedModal = Kite::IsModalDialogOpen() && Kite::TopDialog()->mDialogName == "backtomenu";
+        if (hook.frames == 30)
+            Click(DialogX(432), 450); // Yes
+    };
+    EXPECT_TRUE(panel->SendEvent("_menupressed"));
+    EXPECT_TRUE(askedModal);
+    EXPECT_EQ(consoleLog, std::vector<std::string>{"QUIT"});
+    EXPECT_TRUE(Kite::gDialogStack.empty());
+}
+
 } // namespace
