@@ -4,6 +4,7 @@
 namespace Kite {
 
 class Player;
+struct ProfileSummary;
 
 // What the menu that holds the running game offers to it: the game itself,
 // the return to the menu, the current profile, and the menu's commands. The
@@ -24,15 +25,13 @@ public:
     virtual int Difficulty() const = 0;
     // A text command for the menu (CMD), which passes it on to the game.
     virtual void MenuCommand(const std::string& text, const std::string& argument) = 0;
-    // The autosave of a change between two full screens: the current
-    // profile is written. Nothing until the menu keeps profiles.
-    virtual void SaveCurrentProfile() {}
-    // Play time: the current profile's time, raised to 0 when negative,
-    // grows by the seconds. Nothing until the menu keeps profiles.
-    virtual void AddPlayTime(float /*seconds*/) {}
-    // Whether any dialog (modal or not) is open over the game; none until
-    // the menu has dialogs.
-    virtual bool IsDialogOpen() const { return false; }
+    // Saves the current profile with the running game, without listing the
+    // profiles again (the autosave of a screen change). False when nothing
+    // was written.
+    virtual bool SaveCurrentProfile() { return false; }
+    // The current profile's summary (its play time grows while a game
+    // plays); null without a profile.
+    virtual ProfileSummary* CurrentProfile() { return nullptr; }
 };
 
 // The menu installed for the program (the main menu installs itself when it

@@ -111,6 +111,15 @@ public:
     // --- Story flags ------------------------------------------------------
     bool IsFlagSet(const std::string& flag) const;
 
+    // --- The saved game ---------------------------------------------------
+    // Writes the game into a profile store: its own keys, the screen
+    // manager's, then the scripts' "save" (with the store selected for
+    // them). Leaves an inventory close-up and runs the delay queue first, so
+    // the saved game holds neither. Always true.
+    bool Save(ValueStore& store) override;
+    // Reads a game written by Save; false when the store holds none.
+    bool Load(ValueStore& store) override;
+
     // --- Game script loading ----------------------------------------------
     void NewSession(bool loadAll, bool bonus);
     int LoadNextScript();
@@ -155,6 +164,12 @@ private:
     ScreenEntry* CommandScreen(const ScriptItem* item);
     bool RunNamedAction(ScriptItem& item, const std::string& name, bool init);
     void ReadItemFile(const std::string& name, int screenIndex, bool initOnly);
+
+    // The saved game (PlayerSave.cpp).
+    void SetStoryFlag(const std::string& flag, bool set);
+    McfObject* SavedObject(int objectIndex, int screenIndex);
+    void StopVideosForSave();
+    void LeaveInventoryCloseUp();
 
     // Command families.
     bool ExecuteWord(const std::string& argument, McfObject* itemObject);

@@ -5,10 +5,13 @@
 #include "app/GameApp.h"
 #include "game/DownloadProgress.h"
 #include "graphics/DrawContext.h"
+#include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
 #include "menu/Dialogs.h"
 #include "script/LuaHost.h"
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Kite {
 
@@ -88,20 +91,45 @@ void MainMenu::Update(float elapsed)
         const bool wasBelow = fTransition < 1;
         fTransition += seconds;
         if (wasBelow && fTransition >= 1) {
+            if (GameBusy()) {
+                // A game that runs a command now is replaced on a later
+                // frame, when the command is over.
+                fTransition = std::nextafter(1.0f, 0.0f);
+                return;
+            }
             fTransition = 1;
             SaveLastProfile(mProfileName);
+            MakeGame();
         }
         return;
     }
 
-    if (bReturnToMenu && gDialogStack.empty())
+    // The opening video "preintro" plays here, alone, until it ends.
+
+    if (bReturnToMenu && gDialogStack.empty() && !GameBusy())
         ReturnToMenu();
 
-    McfFile::Update(elapsed);
-    fMenuFade = std::max(0.0f, fMenuFade - seconds);
+    if (mPlayer) {
+        CEventListener& game = *mPlayer;
+        game.Update(elapsed);
+    } else {
+        McfFile::Update(elapsed);
+        fMenuFade = std::max(0.0f, fMenuFade - seconds);
+    }
 
     if (DialogModal* top = TopDialog())
         top->Update(elapsed);
+}
+
+void MainMenu::MakeGame()
+{
+    // The old game goes before the new one is made: nothing may reach it
+    // while it is deleted.
+    std::unique_ptr<Player> old = std::move(mPlayer);
+    old.reset();
+    mPlayer = std::make_unique<Player>(mApp, this);
+    // The sound scheme hears "reset" here once it has events.
+    mPlayer->NewSession(false, bBonusChapter);
 }
 
 void MainMenu::ReturnToMenu()
@@ -121,6 +149,8 @@ void MainMenu::ReturnToMenu()
         mProfile.Reset();
     }
     SaveProfile(mProfileName, true);
+    std::unique_ptr<Player> game = std::move(mPlayer);
+    game.reset();
     ListProfiles();
     SendEvent("_enter");
 }
@@ -130,6 +160,16 @@ void MainMenu::Draw(DrawContext* dc)
     SetBoardCursor("");
     if (bStarting && fTransition >= 0.5f) {
         DrawLoadingScreen(dc);
+        return;
+    }
+    if (mPlayer) {
+        // The menu's pictures are not needed while a game runs.
+        mAtlas.reset();
+        mBackground.reset();
+        bImagesPending = true;
+        CEventListener& game = *mPlayer;
+        game.Draw(dc);
+        DrawDialogs(dc);
         return;
     }
     DrawMenu(dc);
@@ -189,15 +229,27 @@ void MainMenu::DrawLoadingScreen(DrawContext* dc)
         dc->SetColor(Color(255, 255, 255, 255));
         dc->SetColorizeImages(false);
     }
-    if (!mLoadingScene)
-        return;
-    mLoadingScene->mAlpha = std::clamp(static_cast<int>((fTransition - 0.5f) * 2 * 255), 0, 255);
-    if (gAppBase)
-        mLoadingScene->fOffsetX = static_cast<float>(gAppBase->mWidth / 2 - gAppBase->mGameWidth / 2);
+    if (mLoadingScene) {
+        mLoadingScene->mAlpha = std::clamp(static_cast<int>((fTransition - 0.5f) * 2 * 255), 0, 255);
+        if (gAppBase)
+            mLoadingScene->fOffsetX = static_cast<float>(gAppBase->mWidth / 2 - gAppBase->mGameWidth / 2);
+    }
 
-    CropBar(*mLoadingScene, "lbarstatus", mLoadingPercent);
-    mLoadingScene->Draw(dc, 0);
-    mLoadingScene->Draw(dc, 1);
+    // The game's scripts load two a frame; at 100 the saved game loads.
+    for (int i = 0; i < 2 && mPlayer && bStarting; ++i) {
+        mLoadingPercent = mPlayer->LoadNextScript();
+        if (mLoadingPercent == 100) {
+            bStarting = false;
+            LoadGame(mProfileName);
+            CallLuaFunction("loadcomplete");
+        }
+    }
+
+    if (mLoadingScene) {
+        CropBar(*mLoadingScene, "lbarstatus", mLoadingPercent);
+        mLoadingScene->Draw(dc, 0);
+        mLoadingScene->Draw(dc, 1);
+    }
 }
 
 void MainMenu::DrawDialogs(DrawContext* dc)

@@ -68,7 +68,7 @@ public:
     void SaveAtExit();
 
     // True while the running game shows a cut-scene.
-    bool IsPlayingCutScene() const { return false; }
+    bool IsPlayingCutScene() const { return mPlayer && mPlayer->mIntro; }
 
     // What the running game asks of its menu.
     Player* HeldGame() const override { return mPlayer.get(); }
@@ -76,6 +76,8 @@ public:
     void MarkGameFinished() override { mProfile.bRestart = true; }
     int Difficulty() const override { return mProfile.mDifficulty; }
     void MenuCommand(const std::string& text, const std::string& argument) override { Command(text, argument); }
+    bool SaveCurrentProfile() override { return SaveProfile(mProfileName, false); }
+    ProfileSummary* CurrentProfile() override { return &mProfile; }
 
     GameApp* mApp = nullptr;
     McfFile* mLoadingScene = nullptr;   // the cached scene "loading"
@@ -93,6 +95,10 @@ public:
 
 private:
     bool StartGame(const std::string& text);
+    void MakeGame();
+    // True while the running game runs a command or a script call: it
+    // must not be deleted or replaced then.
+    bool GameBusy() const { return mPlayer && mPlayer->CallDepth() > 0; }
     void ReturnToMenu();
     void DrawMenu(DrawContext* dc);
     void DrawLoadingScreen(DrawContext* dc);

@@ -10,6 +10,8 @@ namespace Kite {
 
 void MainMenu::Command(const std::string& text, const std::string& argument)
 {
+    // Every command reaches the opening video and the running game's
+    // cut-scene first ("SKIP" ends them) once cut-scenes exist.
     if (EqualsNoCase(text, "canplay")) {
         SendEvent(mProfile.bRestart && !bBonusChapter ? "_finishedgame" : "_startgame");
     } else if (EqualsNoCase(text, "playgame") || EqualsNoCase(text, "playgamece") ||
@@ -37,6 +39,9 @@ void MainMenu::Command(const std::string& text, const std::string& argument)
     } else if (EqualsNoCase(text, "newprofile")) {
         NewProfile(argument);
     }
+
+    if (mPlayer)
+        static_cast<CEventListener&>(*mPlayer).Command(text, argument);
 }
 
 void MainMenu::NewProfile(const std::string& argument)

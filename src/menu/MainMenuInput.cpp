@@ -6,18 +6,34 @@
 
 namespace Kite {
 
-void MainMenu::KeyChar(int) {}
+void MainMenu::KeyChar(int c)
+{
+    if (mPlayer)
+        static_cast<CEventListener&>(*mPlayer).KeyChar(c);
+}
 
-void MainMenu::KeyDown(int) {}
+void MainMenu::KeyDown(int key)
+{
+    if (mPlayer)
+        static_cast<CEventListener&>(*mPlayer).KeyDown(key);
+}
 
-void MainMenu::KeyUp(int) {}
+void MainMenu::KeyUp(int key)
+{
+    if (mPlayer)
+        static_cast<CEventListener&>(*mPlayer).KeyUp(key);
+}
 
-void MainMenu::MouseDown(int x, int y, int)
+void MainMenu::MouseDown(int x, int y, int button)
 {
     if (DialogModal* top = TopDialog()) {
         // A closing dialog takes no clicks, and the click goes nowhere else.
         if (top->IsWaiting())
             top->McfFile::MouseDown(x, y);
+        return;
+    }
+    if (mPlayer) {
+        static_cast<CEventListener&>(*mPlayer).MouseDown(x, y, button);
         return;
     }
     McfFile::MouseDown(x, y);
@@ -29,18 +45,32 @@ void MainMenu::MouseMove(int x, int y)
         top->McfFile::MouseMove(x, y);
         return;
     }
+    if (mPlayer) {
+        static_cast<CEventListener&>(*mPlayer).MouseMove(x, y);
+        return;
+    }
     McfFile::MouseMove(x, y);
 }
 
-void MainMenu::MouseUp(int x, int y, int)
+void MainMenu::MouseUp(int x, int y, int button)
 {
     if (DialogModal* top = TopDialog()) {
         top->McfFile::MouseUp(x, y);
         return;
     }
+    if (mPlayer) {
+        static_cast<CEventListener&>(*mPlayer).MouseUp(x, y, button);
+        return;
+    }
     McfFile::MouseUp(x, y);
 }
 
-void MainMenu::MouseDrag(int x, int y) { MouseMove(x, y); }
+void MainMenu::MouseDrag(int x, int y)
+{
+    if (mPlayer)
+        static_cast<CEventListener&>(*mPlayer).MouseDrag(x, y);
+    else
+        MouseMove(x, y);
+}
 
 } // namespace Kite

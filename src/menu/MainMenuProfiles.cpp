@@ -41,6 +41,19 @@ bool SaveStore(const ValueStore& store, const std::string& name)
     return false;
 }
 
+// Marks that the running game is being saved or loaded, for the whole call.
+class GameStoreUse {
+public:
+    explicit GameStoreUse(bool& busy) : mBusy(busy), mWas(busy) { mBusy = true; }
+    ~GameStoreUse() { mBusy = mWas; }
+    GameStoreUse(const GameStoreUse&) = delete;
+    GameStoreUse& operator=(const GameStoreUse&) = delete;
+
+private:
+    bool& mBusy;
+    bool mWas;
+};
+
 } // namespace
 
 int MainMenu::ListProfiles()
@@ -135,6 +148,10 @@ bool MainMenu::SaveProfile(const std::string& name, bool relist)
     ValueStore store;
     store.WriteString("PROFILE_NAME", name.c_str());
     mProfile.Save(store);
+    if (mPlayer) {
+        GameStoreUse use(bGameStoreBusy);
+        mPlayer->Save(store);
+    }
     if (!SaveStore(store, file))
         return false;
     if (relist)
@@ -154,7 +171,10 @@ bool MainMenu::LoadGame(const std::string& name)
     ValueStore store;
     if (!store.Load(summary.mFileName.c_str()))
         return false;
-    return true;
+    if (!mPlayer)
+        return true;
+    GameStoreUse use(bGameStoreBusy);
+    return mPlayer->Load(store);
 }
 
 void MainMenu::LoadLastProfile(std::string& name)
@@ -182,6 +202,8 @@ void MainMenu::SaveAtExit()
         mProfileName = gAppBase->GetString("DEFAULT_PLAYER");
     if (mProfileName.empty())
         return;
+    if (mPlayer)
+        SaveProfile(mProfileName, true);
     SaveLastProfile(mProfileName);
 }
 

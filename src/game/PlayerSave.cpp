@@ -1,0 +1,191 @@
+#include "game/Player.h"
+
+#include "base/FileUtil.h"
+#include "base/ValueStore.h"
+#include "game/AppServices.h"
+#include "game/CommandCode.h"
+#include "game/PlayerCall.h"
+#include "base/TruncToInt.h"
+#include "script/LuaHost.h"
+
+#include <algorithm>
+
+// The running game's part of a saved game: its keys, and the order in which
+// the screen manager and the scripts' "save" and "load" take part.
+
+namespace Kite {
+
+namespace {
+
+// Counts read from a saved game are bounded before they size a list.
+constexpr int kMaxSavedCount = 65536;
+
+std::string Key(const char* base, int index) { return FormatString("%s_%d", base, index); }
+
+int SavedInt(const ValueStore& store, const std::string& key) { return TruncToInt(store.ReadNumber(key.c_str())); }
+
+int SavedCount(const ValueStore& store, const char* key)
+{
+    return std::clamp(TruncToInt(store.ReadNumber(key)), 0, kMaxSavedCount);
+}
+
+} // namespace
+
+void Player::SetStoryFlag(const std::string& flag, bool set)
+{
+    ExecuteCommand(set ? Cmd::Set : Cmd::Clear, flag, nullptr, nullptr, nullptr, false);
+}
+
+McfObject* Player::SavedObject(int objectIndex, int screenIndex)
+{
+    ScreenEntry* screen = mScreenSelect ? mScreenSelect->Screen(screenIndex) : nullptr;
+    return screen && screen->mScene ? screen->mScene->GetObject(objectIndex) : nullptr;
+}
+
+void Player::StopVideosForSave()
+{
+    // The videos a save cannot hold (an overlay cut-scene of the game and
+    // the videos of scene objects) stop here once cut-scenes exist.
+}
+
+void Player::LeaveInventoryCloseUp()
+{
+    ScreenSelect* screens = mScreenSelect.get();
+    if (!screens || screens->bSaving)
+        return;
+    const ScreenEntry* active = screens->ActiveScreen();
+    if (!active || !active->IsCloseUp() || !active->bFromInventory)
+        return;
+    const int parent = screens->FindScreen(active->mParentName);
+    if (parent < 0)
+        return;
+    screens->ChangeScreen(parent);
+    if (mScreenSelect && mScreenSelect->bClosing)
+        mScreenSelect->ChangeScreen(parent);
+}
+
+bool Player::Save(ValueStore& store)
+{
+    PlayerCall call(*this);
+    LuaStoreScope scope(&store);
+    StopVideosForSave();
+    LeaveInventoryCloseUp();
+    for (int flush = 0; flush < 2; ++flush) {
+        FlushDelayedCommands();
+        StopVideosForSave();
+    }
+
+    store.WriteNumber("fShowHelp", fShowHelp);
+    store.WriteFlag("bSparkles", bSparkles);
+    store.WriteInt("SF.size", static_cast<int>(mStoryFlags.size()));
+    for (size_t i = 0; i < mStoryFlags.size(); ++i)
+        store.WriteString(Key("SF", static_cast<int>(i)).c_str(), mStoryFlags[i].c_str());
+    if (!mSpawnLater.empty())
+        store.WriteNumber("mSpawnLater.size", static_cast<float>(mSpawnLater.size()));
+    for (size_t i = 0; i < mSpawnLater.size(); ++i)
+        store.WriteString(Key("mSpawnLater", static_cast<int>(i)).c_str(), mSpawnLater[i].c_str());
+    // "bIntro" and "mIntro" hold a playing full-screen cut-scene once
+    // cut-scenes exist.
+
+    ScreenSelect* screens = mScreenSelect.get();
+    if (screens) {
+        store.WriteInt("mScreenSelect->mID", screens->mKind);
+        store.WriteNumber("fHint", fHint);
+        store.WriteInt("mUsedHints", mUsedHints);
+        store.WriteInt("mUsedSkips", mUsedSkips);
+        store.WriteInt("mItems.size", static_cast<int>(mItems.size()));
+        for (size_t n = 0; n < mItems.size(); ++n) {
+            const ScriptItem& item = mItems[n];
+            const int i = static_cast<int>(n);
+            store.WriteString(Key("I.N", i).c_str(), item.mName.c_str());
+            store.WriteInt(Key("I.O", i).c_str(), item.mObject ? item.mObject->mIndex : -1);
+            if (item.mObject)
+                store.WriteInt(Key("I.OSID", i).c_str(), screens->FindScreenOfScene(item.mObject->mScene));
+            store.WriteInt(Key("I.OT", i).c_str(), item.mTargetObject ? item.mTargetObject->mIndex : -1);
+            if (item.mTargetObject)
+                store.WriteInt(Key("I.OTSID", i).c_str(), screens->FindScreenOfScene(item.mTargetObject->mScene));
+            store.WriteInt(Key("I.U", i).c_str(), item.mUseCount);
+            store.WriteInt(Key("I.G", i).c_str(), item.mGroup);
+            store.WriteInt(Key("I.TX", i).c_str(), TruncToInt(item.fRestX));
+            store.WriteInt(Key("I.TY", i).c_str(), TruncToInt(item.fRestY));
+            store.WriteInt(Key("I.M", i).c_str(), item.mMaxCount);
+            store.WriteFlag(Key("I.FPU", i).c_str(), item.bFlyIn);
+            store.WriteFlag(Key("I.CE", i).c_str(), item.bBonus);
+        }
+        screens->Save(store);
+    }
+
+    CallLuaFunction("save");
+    return true;
+}
+
+bool Player::Load(ValueStore& store)
+{
+    PlayerCall call(*this);
+    // The held item points into the list that the items below replace.
+    if (mScreenSelect)
+        mScreenSelect->ReleaseHeldItem();
+    mIntro.reset();
+    const bool build = GetAppString("CEBUILD") == "TRUE";
+    SetStoryFlag("CEBUILD", build);
+    SetStoryFlag("CEGAME", bBonusChapter);
+    if (SavedInt(store, "mScreenSelect->mID") == 0)
+        return false;
+
+    LuaStoreScope scope(&store);
+    fShowHelp = store.ReadNumber("fShowHelp");
+    bSparkles = store.ReadNumber("bSparkles") > 0;
+    mSpawnLater.resize(static_cast<size_t>(SavedCount(store, "mSpawnLater.size")));
+    for (size_t i = 0; i < mSpawnLater.size(); ++i)
+        mSpawnLater[i] = store.ReadString(Key("mSpawnLater", static_cast<int>(i)).c_str());
+    fHint = store.ReadNumber("fHint");
+    mUsedHints = SavedInt(store, "mUsedHints");
+    mUsedSkips = SavedInt(store, "mUsedSkips");
+    mStoryFlags.resize(static_cast<size_t>(SavedCount(store, "SF.size")));
+    for (size_t i = 0; i < mStoryFlags.size(); ++i)
+        mStoryFlags[i] = store.ReadString(Key("SF", static_cast<int>(i)).c_str());
+    SetStoryFlag("CEBUILD", build);
+    SetStoryFlag("CEGAME", bBonusChapter);
+
+    if (mScreenSelect)
+        mScreenSelect->Load(store);
+
+    const int count = SavedCount(store, "mItems.size");
+    if (count != 0) {
+        ScriptItemList items(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const ScriptItem* model = FindItem(store.ReadString(Key("I.N", i).c_str()), nullptr);
+            if (!model)
+                continue; // a default item: a template, never shown
+            ScriptItem& item = items[static_cast<size_t>(i)];
+            item = *model;
+            const int own = SavedInt(store, Key("I.O", i));
+            if (own != -1)
+                item.mObject = SavedObject(own, SavedInt(store, Key("I.OSID", i)));
+            const int target = SavedInt(store, Key("I.OT", i));
+            if (target != -1)
+                item.mTargetObject = SavedObject(target, SavedInt(store, Key("I.OTSID", i)));
+            item.mUseCount = SavedInt(store, Key("I.U", i));
+            item.mGroup = SavedInt(store, Key("I.G", i));
+            item.mMaxCount = SavedInt(store, Key("I.M", i));
+            item.fRestX = item.fInvX = static_cast<float>(SavedInt(store, Key("I.TX", i)));
+            item.fRestY = item.fInvY = static_cast<float>(SavedInt(store, Key("I.TY", i)));
+            item.bFlyIn = store.ReadNumber(Key("I.FPU", i).c_str()) > 0;
+            item.bBonus = store.ReadNumber(Key("I.CE", i).c_str()) > 0;
+        }
+        mItems = std::move(items);
+    }
+
+    // A saved cut-scene ("bIntro") plays again from its start once
+    // cut-scenes exist; one that the enter actions made goes.
+    if (mIntro) {
+        mIntro.reset();
+        StopGameSounds();
+    }
+
+    ProcessSpawnLater();
+    CallLuaFunction("load");
+    return true;
+}
+
+} // namespace Kite
