@@ -1,0 +1,174 @@
+#include "MenuFixture.h"
+
+#include "game/PlayerCall.h"
+
+#include <lua.hpp>
+
+namespace {
+
+using Kite::MainMenu;
+
+Kite::MainMenu* gSavingMenu = nullptr;
+bool gSaveAnswer = true;
+int TrySave(lua_State*)
+{
+    gSaveAnswer = gSavingMenu && gSavingMenu->SaveCurrentProfile();
+    return 0;
+}
+
+// A menu over a game of four screens; the start runs as frames do: the
+// update, then the draw (which loads the scripts while starting).
+class MenuGameTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        for (const char* screen : {"hall", "cellar", "attic", "yard"})
+            WriteScene(screen, Obj(R"(name="door")") + Obj(R"(name="box")"));
+        WriteScene("items", Obj(R"(name="key")"));
+        dir.Write("data/xml/main.xml", "<items><item name=\"INIT\"/></items>");
+        dir.Write("data/xml/res.xml", "<scripts><script name=\"hall\"/><script name=\"cellar\"/>"
+                                      "<script name=\"attic\"/><script name=\"yard\"/></scripts>");
+    }
+    void Frame(float step = 1)
+    {
+        menu->Update(step);
+        menu->Draw(nullptr);
+    }
+    // Starts a game for a new player and plays the start through.
+    Kite::Player& Play(MainMenu& m)
+    {
+        m.Command("playgame", "");
+        for (int i = 0; i < 4; ++i)
+            Frame(25);
+        for (int i = 0; i < 5 && m.bStarting; ++i)
+            Frame();
+        EXPECT_FALSE(m.bStarting);
+        return *m.mPlayer;
+    }
+};
+
+TEST_F(MenuGameTest, TheGameIsMadeOneSecondAfterTheStart)
+{
+    MainMenu& m = MakeMenu();
+    m.Command("newprofile", "Ned");
+    m.Command("playgame", "");
+    for (int i = 0; i < 3; ++i)
+        Frame(25);
+    EXPECT_EQ(m.mPlayer, nullptr);
+    m.Update(25);
+    ASSERT_NE(m.mPlayer, nullptr);
+    EXPECT_EQ(m.mPlayer->mScriptFolder, "xml");
+    EXPECT_EQ(m.mPlayer->mScreenSelect->ScreenCount(), 0); // scripts load on the loading screen
+    EXPECT_EQ(m.mLoadingPercent, 0);
+    ASSERT_TRUE(RunLuaString("function loadcomplete() completed = (completed or 0) + 1 end"));
+    m.Draw(nullptr);
+    EXPECT_EQ(m.mLoadingPercent, 50);
+    EXPECT_EQ(m.mPlayer->mScreenSelect->ScreenCount(), 2);
+    EXPECT_TRUE(m.bStarting);
+    m.Draw(nullptr);
+    EXPECT_EQ(m.mLoadingPercent, 100);
+    EXPECT_FALSE(m.bStarting);
+    EXPECT_EQ(m.mPlayer->mScreenSelect->ScreenCount(), 4);
+    EXPECT_EQ(GetLuaNumber("completed"), 1);
+    m.Draw(nullptr);
+    EXPECT_EQ(GetLuaNumber("completed"), 1);
+}
+
+TEST_F(MenuGameTest, ASavedGameIsContinuedAtTheEndOfLoading)
+{
+    {
+        MainMenu& m = MakeMenu();
+        m.Command("newprofile", "Ned");
+        Kite::Player& game = Play(m);
+        game.mStoryFlags = {"TOOK_KEY"};
+        ASSERT_TRUE(game.SpawnItem("key"));
+        m.mProfile.fGlobalTime = 125;
+        m.Command("savegame", "");
+    }
+    ValueStore written;
+    ASSERT_TRUE(written.Load("0.profile"));
+    EXPECT_EQ(written.ReadString("PROFILE_NAME"), "Ned");
+    EXPECT_EQ(written.ReadNumber("mScreenSelect->mID"), 4);
+    EXPECT_EQ(written.ReadString("SF_0"), "TOOK_KEY");
+
+    // The next run: the last player continues.
+    MainMenu& m = MakeMenu();
+    EXPECT_EQ(m.mProfileName, "Ned");
+    const std::string before = ReadTestFile(UserFile("0.profile"));
+    Kite::Player& game = Play(m);
+    EXPECT_EQ(ReadTestFile(UserFile("0.profile")), before) << "a chosen difficulty saves nothing at the start";
+    EXPECT_TRUE(game.IsFlagSet("TOOK_KEY"));
+    EXPECT_NE(game.FindItem("key", nullptr), nullptr);
+    EXPECT_EQ(game.mItems.size(), 3u);
+    EXPECT_FLOAT_EQ(m.mProfile.fGlobalTime, 125);
+}
+
+TEST_F(MenuGameTest, ReturnToTheMenuSavesTheGameAndKeepsTheFinishedMark)
+{
+    MainMenu& m = MakeMenu();
+    m.Command("newprofile", "Fay");
+    Kite::Player& game = Play(m);
+    game.mStoryFlags = {"DONE"};
+    Events();
+    {
+        // QUIT while the game runs a command: nothing happens until it ends.
+        Kite::PlayerCall call(game);
+        Kite::CommandList quit;
+        Kite::Player::ParseCommands("QUIT=1", quit);
+        game.RunCommands(quit, nullptr, false);
+        EXPECT_TRUE(m.bReturnToMenu);
+        EXPECT_TRUE(m.mProfile.bRestart);
+        m.Update(1);
+        EXPECT_NE(m.mPlayer, nullptr);
+    }
+    m.Update(1);
+    EXPECT_EQ(m.mPlayer, nullptr);
+    EXPECT_EQ(Events(), "_enter ");
+    EXPECT_TRUE(m.mProfile.bRestart);
+    ValueStore written;
+    ASSERT_TRUE(written.Load("0.profile"));
+    EXPECT_EQ(written.ReadString("SF_0"), "DONE");
+    EXPECT_EQ(written.ReadNumber("bRestart"), 1);
+    m.Command("canplay", "");
+    EXPECT_EQ(Events(), "_finishedgame ");
+}
+
+TEST_F(MenuGameTest, NoSaveRunsWhileTheGameIsBeingLoaded)
+{
+    MainMenu& m = MakeMenu();
+    m.Command("newprofile", "Gus");
+    Play(m);
+    m.Command("savegame", "");
+    gSavingMenu = &m;
+    gSaveAnswer = true;
+    lua_register(gLuaState, "trysave", TrySave);
+    ASSERT_TRUE(RunLuaString("function load() trysave() end"));
+    const std::string before = ReadTestFile(UserFile("0.profile"));
+    EXPECT_TRUE(m.LoadGame("gus"));
+    EXPECT_FALSE(gSaveAnswer);
+    EXPECT_EQ(ReadTestFile(UserFile("0.profile")), before);
+    EXPECT_EQ(gCurrentStore, nullptr);
+    EXPECT_TRUE(m.SaveCurrentProfile()); // and afterwards it saves again
+    gSavingMenu = nullptr;
+}
+
+TEST_F(MenuGameTest, ExitSavesTheRunningGameButNothingWhileStarting)
+{
+    MainMenu& m = MakeMenu();
+    m.Command("newprofile", "Hal");
+    m.Command("playgame", "");
+    Frame(50);
+    std::remove(UserFile("last.profile").c_str());
+    m.SaveAtExit();
+    EXPECT_EQ(ReadTestFile(UserFile("last.profile")), "");
+    Play(m);
+    m.mPlayer->mStoryFlags = {"SEEN"};
+    m.SaveAtExit();
+    ValueStore written;
+    ASSERT_TRUE(written.Load("0.profile"));
+    EXPECT_EQ(written.ReadString("SF_0"), "SEEN");
+    EXPECT_NE(ReadTestFile(UserFile("last.profile")).find("Hal"), std::string::npos);
+}
+
+} // namespace
