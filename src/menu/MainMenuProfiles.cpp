@@ -136,7 +136,8 @@ bool MainMenu::SaveProfile(const std::string& name, bool relist)
         return false;
 
     std::string file;
-    if (const ProfileSummary* listed = FindListedProfile(name))
+    const ProfileSummary* listed = FindListedProfile(name);
+    if (listed)
         file = listed->mFileName;
     else
         file = FreeProfileFile();
@@ -154,7 +155,10 @@ bool MainMenu::SaveProfile(const std::string& name, bool relist)
     }
     if (!SaveStore(store, file))
         return false;
-    if (relist)
+    // A profile written to a new file is listed at once, also without the
+    // relist flag: the next save (an autosave) would find it unlisted and
+    // take yet another file for it.
+    if (relist || !listed)
         ListProfiles();
     return true;
 }

@@ -68,6 +68,20 @@ TEST_F(ProfileTest, SaveIgnoresCaseWhileTheListingDoesNot)
     EXPECT_EQ(m.ListProfiles(), 1);
 }
 
+TEST_F(ProfileTest, SavesOfAnUnlistedProfileWithoutRelistingKeepToOneFile)
+{
+    MainMenu& m = MakeMenu();
+    m.mProfileName = "Eve";
+    // Autosaves do not ask for the list; the first one still lists the new
+    // file, so the next one writes the same file.
+    EXPECT_TRUE(m.SaveProfile("Eve", false));
+    EXPECT_TRUE(m.SaveProfile("Eve", false));
+    EXPECT_TRUE(m.SaveProfile("Eve", false));
+    ASSERT_EQ(m.mProfiles.size(), 1u);
+    EXPECT_EQ(m.mProfiles[0].mFileName, "0.profile");
+    EXPECT_FALSE(std::filesystem::exists(UserFile("1.profile")));
+}
+
 TEST_F(ProfileTest, NewProfileOfAListedNameInAnyCaseOnlyMakesItCurrent)
 {
     StartMenuApp();
