@@ -2,6 +2,8 @@
 
 #include "app/Board.h"
 #include "app/GameApp.h"
+#include "app/AppBase.h"
+#include "game/AppServices.h"
 
 namespace Kite {
 
@@ -31,8 +33,7 @@ void DialogModal::Update(float elapsed)
 void DialogModal::Draw(DrawContext* dc)
 {
     mAlpha = static_cast<int>(fFade * 255);
-    if (gApp && gApp->mBoard)
-        gApp->mBoard->SetCursor("cursor");
+    SetGameCursor("cursor");
     if (gAppBase)
         fOffsetX = static_cast<float>(gAppBase->mWidth / 2 - gAppBase->mGameWidthNoWidescreen / 2);
     McfFile::Draw(dc, 0);

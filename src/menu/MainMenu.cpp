@@ -1,8 +1,11 @@
 #include "menu/MainMenu.h"
 
+#include "app/Board.h"
+#include "app/GameApp.h"
 #include "base/ScreenSizes.h"
 #include "app/Board.h"
 #include "app/GameApp.h"
+#include "game/AppServices.h"
 #include "game/DownloadProgress.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
@@ -16,12 +19,6 @@
 namespace Kite {
 
 namespace {
-
-void SetBoardCursor(const std::string& name)
-{
-    if (gApp && gApp->mBoard)
-        gApp->mBoard->SetCursor(name);
-}
 
 void FillScreen(DrawContext* dc, int alpha)
 {
@@ -56,10 +53,9 @@ MainMenu::MainMenu(GameApp* app, const Adopter& adopt)
 {
     mScene = this;
     InstallGameMenu(this);
-    if (app)
-        mLoadingScene = app->GetScene("loading");
+    mLoadingScene = SharedScene("loading");
 
-    const std::string defaultName = gAppBase ? gAppBase->GetString("DEFAULT_PLAYER") : std::string();
+    const std::string defaultName = GetAppString("DEFAULT_PLAYER");
     mProfileName = defaultName;
     LoadLastProfile(mProfileName);
     if (mProfileName.empty())
@@ -137,15 +133,14 @@ void MainMenu::ReturnToMenu()
     bStarting = false;
     mLoadingPercent = 0;
     fTransition = 0;
-    if (gApp)
-        gApp->StopAllSounds();
-    SetBoardCursor("cursor");
+    StopGameSounds();
+    SetGameCursor("cursor");
     fMenuFade = 1;
     bReturnToMenu = false;
     // The summary is reset only for a profile without a name: a finished
     // game has just marked it (bRestart), which must be kept.
     if (mProfileName.empty()) {
-        mProfileName = gAppBase ? gAppBase->GetString("DEFAULT_PLAYER") : std::string();
+        mProfileName = GetAppString("DEFAULT_PLAYER");
         mProfile.Reset();
     }
     SaveProfile(mProfileName, true);
@@ -157,7 +152,7 @@ void MainMenu::ReturnToMenu()
 
 void MainMenu::Draw(DrawContext* dc)
 {
-    SetBoardCursor("");
+    SetGameCursor("");
     if (bStarting && fTransition >= 0.5f) {
         DrawLoadingScreen(dc);
         return;

@@ -1,9 +1,13 @@
 #include "menu/MainMenu.h"
 
+#include "app/GameApp.h"
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
 #include "base/ValueStore.h"
+#include "base/DataLog.h"
+#include "base/FileUtil.h"
+#include "base/ValueStore.h"
+#include "game/AppServices.h"
 #include "game/DownloadProgress.h"
 
 namespace Kite {
@@ -47,7 +51,7 @@ void MainMenu::Command(const std::string& text, const std::string& argument)
 void MainMenu::NewProfile(const std::string& argument)
 {
     const std::string name =
-        argument.empty() && gAppBase ? gAppBase->GetString("DEFAULT_PLAYER") : argument;
+        argument.empty() ? GetAppString("DEFAULT_PLAYER") : argument;
     if (name.size() >= 255) {
         LogBadData("newprofile", "a profile name of 255 bytes or more is refused");
         return;

@@ -1,9 +1,14 @@
 #include "menu/MainMenu.h"
 
+#include "app/GameApp.h"
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
+#include "base/TruncToInt.h"
 #include "base/ValueStore.h"
+#include "base/DataLog.h"
+#include "base/FileUtil.h"
+#include "base/ValueStore.h"
+#include "game/AppServices.h"
 #include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
@@ -202,8 +207,8 @@ void MainMenu::SaveAtExit()
 {
     if (bStarting)
         return;
-    if (mProfileName.empty() && gAppBase)
-        mProfileName = gAppBase->GetString("DEFAULT_PLAYER");
+    if (mProfileName.empty())
+        mProfileName = GetAppString("DEFAULT_PLAYER");
     if (mProfileName.empty())
         return;
     if (mPlayer)
