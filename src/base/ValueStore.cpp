@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -91,6 +93,11 @@ bool ValueStore::Load(const char* name)
 bool ValueStore::LoadFromPath(const std::string& path)
 {
     Clear();
+    // A folder of that name opens for reading here and reports no usable
+    // size: only a regular file is a store.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     // Opened read-only: a store we may not write still reads.
     RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
     if (!rw)

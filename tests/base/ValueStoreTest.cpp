@@ -170,6 +170,14 @@ TEST_F(ValueStoreTest, FailedSaveLeavesTheOldFileUntouched)
     EXPECT_NE(stat(Path("settings.tmp").c_str(), &st), 0) << "temporary file left behind";
 }
 
+TEST_F(ValueStoreTest, AFolderOfTheStoresNameIsNoStore)
+{
+    ASSERT_EQ(mkdir(Path("folder.profile").c_str(), 0755), 0);
+    ValueStore store;
+    EXPECT_FALSE(store.LoadFromPath(Path("folder.profile")));
+    EXPECT_TRUE(store.Strings().empty());
+}
+
 TEST_F(ValueStoreTest, SaveIntoAMissingFolderFails)
 {
     ValueStore store;

@@ -171,4 +171,31 @@ TEST_F(MenuGameTest, ExitSavesTheRunningGameButNothingWhileStarting)
     EXPECT_NE(ReadTestFile(UserFile("last.profile")).find("Hal"), std::string::npos);
 }
 
+TEST_F(MenuGameTest, DelayedCommandsStandStillWhileAModalDialogWaits)
+{
+    WriteScene("ask", Obj(R"(name="yes")"));
+    StartGameLoop();
+    Kite::MainMenu& m = *Menu();
+    m.mPlayer = std::make_unique<Kite::Player>(app.get(), &m);
+    Kite::Player& game = *m.mPlayer;
+    game.NewSession(true, false);
+    Kite::CommandList list;
+    Kite::Player::ParseCommands("DELAY=1 SET=late", list);
+    game.RunCommands(list, nullptr, false);
+    ASSERT_EQ(game.DelayedCommandCount(), 1);
+    bool ranDuringWait = false;
+    hook.frames = 0;
+    hook.hook = [&](float) {
+        game.UpdateDelayedCommands(200); // two seconds a frame
+        ranDuringWait = ranDuringWait || game.IsFlagSet("late");
+        if (hook.frames == 5)
+            Kite::EndDialog("ask", 1);
+    };
+    EXPECT_EQ(Kite::ShowDialog("ask", true, true), 1);
+    EXPECT_FALSE(ranDuringWait);
+    hook.hook = nullptr;
+    game.UpdateDelayedCommands(200);
+    EXPECT_TRUE(game.IsFlagSet("late"));
+}
+
 } // namespace

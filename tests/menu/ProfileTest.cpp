@@ -119,6 +119,21 @@ TEST_F(ProfileTest, FiveProfilesAreTheMost)
     EXPECT_EQ(m.mProfiles.at(2).mName, "Sixth");
 }
 
+TEST_F(ProfileTest, OnlyAMissingOrEmptyFileIsFree)
+{
+    StartMenuApp();
+    // Something that is no readable store but is not empty either.
+    std::filesystem::create_directories(UserFile("0.profile"));
+    WriteTestFile(UserFile("1.profile"), "");
+    MainMenu& m = MakeMenu();
+    EXPECT_TRUE(m.mProfiles.empty());
+    m.Command("newprofile", "Ida");
+    EXPECT_TRUE(std::filesystem::is_directory(UserFile("0.profile")));
+    ValueStore written;
+    ASSERT_TRUE(written.Load("1.profile"));
+    EXPECT_EQ(written.ReadString("PROFILE_NAME"), "Ida");
+}
+
 TEST_F(ProfileTest, DeleteAndSelectTakeAListPosition)
 {
     StartMenuApp();
