@@ -5,7 +5,7 @@
 // reading) the same bytes as a plain store. The screens' own state (the
 // screen manager's part, every object of every scene) is timed beside it
 // as "screens_ms".
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "menu/MainMenu.h"
 #include "script/LuaHost.h"
 

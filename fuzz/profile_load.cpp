@@ -1,7 +1,7 @@
 // Arbitrary bytes as a player profile: the menu lists it and loads it into
 // a running game of two screens, which then plays a few frames and saves
 // itself again.
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "menu/MainMenu.h"
 #include "script/LuaHost.h"
 #include "support/FuzzGame.h"

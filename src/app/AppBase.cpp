@@ -31,7 +31,7 @@ AppBase::~AppBase()
 
 void AppBase::PlaceServices(bool install)
 {
-    Kite::PlaceServices<StringSource, ScreenSizes, UserFolder, ImageSource>(this, install);
+    Kite::PlaceServices<StringSource, ScreenSizes, UserFolder, ImageSource, FrameRunner>(this, install);
 }
 
 void AppBase::LostFocus()

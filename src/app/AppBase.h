@@ -1,4 +1,5 @@
 #pragma once
+#include "base/FrameRunner.h"
 #include "base/ScreenSizes.h"
 #include "base/StringSource.h"
 #include "base/StringTable.h"
@@ -25,12 +26,13 @@ class Image;
 // volumes, the string table, image creation by path and the per-user data
 // folder. The one application object is a GameApp; gAppBase points to it.
 // While it exists it is the installed string table, screen sizes, per-user
-// folder and image source of the layers below.
+// folder, image source and frame runner of the layers below.
 class AppBase : public StringTable,
                 public StringSource,
                 public ScreenSizes,
                 public UserFolder,
-                public ImageSource {
+                public ImageSource,
+                public FrameRunner {
 public:
     AppBase();
     virtual ~AppBase();
@@ -43,7 +45,7 @@ public:
     virtual void GotFocus();
 
     // One whole frame of the frame loop; false ends a modal wait.
-    bool RunOneFrame();
+    bool RunOneFrame() override;
 
     // Applies the window mode (desktop full screen or a window fitted to
     // display 0) and reads the window size back. The two integers are unused.

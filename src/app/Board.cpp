@@ -77,8 +77,7 @@ void Board::SaveProfileAtExit()
 void Board::Update(float step)
 {
     if (mApp)
-        for (const auto& scene : mApp->mScenes)
-            scene->bUpdated = false;
+        mApp->ClearUpdatedMarks();
     UpdateLua(step);
     if (mSoundScheme)
         mSoundScheme->Update(step);

@@ -208,6 +208,12 @@ McfEffectsLibrary* GameApp::GetEffectsLibrary()
     return mEffectsLibrary.get();
 }
 
+void GameApp::ClearUpdatedMarks()
+{
+    for (const auto& scene : mScenes)
+        scene->bUpdated = false;
+}
+
 std::string GameApp::GetPlayerName() const { return CurrentPlayerName(); }
 
 void GameApp::SetCursor(const std::string& name)

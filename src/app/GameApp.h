@@ -47,6 +47,7 @@ public:
     void LoadingProc();
 
     McfFile* GetScene(const std::string& name) override;
+    void ClearUpdatedMarks() override;
     Image* GetCachedImage(const std::string& path) override;
     McfEffectsLibrary* GetEffectsLibrary() override;
     std::string GetPlayerName() const override;

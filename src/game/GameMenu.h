@@ -25,13 +25,14 @@ public:
     virtual int Difficulty() const = 0;
     // A text command for the menu (CMD), which passes it on to the game.
     virtual void MenuCommand(const std::string& text, const std::string& argument) = 0;
-    // Saves the current profile with the running game, without listing the
-    // profiles again (the autosave of a screen change). False when nothing
-    // was written.
+    // Saves the current profile with the running game (the autosave of a
+    // change between two full screens). False when nothing was written.
     virtual bool SaveCurrentProfile() { return false; }
     // The current profile's summary (its play time grows while a game
     // plays); null without a profile.
     virtual ProfileSummary* CurrentProfile() { return nullptr; }
+    // Whether any dialog (modal or not) is open over the game.
+    virtual bool IsDialogOpen() const { return false; }
 };
 
 // The menu installed for the program (the main menu installs itself when it

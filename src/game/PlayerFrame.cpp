@@ -5,6 +5,7 @@
 #include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"
 #include "game/PlayerCall.h"
+#include "game/ProfileSummary.h"
 #include "script/LuaHost.h"
 
 #include <algorithm>
@@ -40,8 +41,10 @@ void Player::Update(float elapsed)
     if (!mScreenSelect)
         return;
 
-    if (!mIntro && mMainMenu)
-        mMainMenu->AddPlayTime(elapsed * 0.01f);
+    if (ProfileSummary* profile = !mIntro && mMainMenu ? mMainMenu->CurrentProfile() : nullptr) {
+        profile->fGlobalTime = std::max(profile->fGlobalTime, 0.0f);
+        profile->fGlobalTime += elapsed * 0.01f;
+    }
 
     if (mScreenSelect->ActiveScreen() && !IsModalDialogOpen()) {
         SetLuaNumber("HINT_VALUE", fHint);

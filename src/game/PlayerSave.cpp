@@ -44,8 +44,12 @@ McfObject* Player::SavedObject(int objectIndex, int screenIndex)
 
 void Player::StopVideosForSave()
 {
-    // The videos a save cannot hold (an overlay cut-scene of the game and
-    // the videos of scene objects) stop here once cut-scenes exist.
+    // The videos a save cannot hold: an overlay cut-scene of the game and
+    // the videos of scene objects.
+    if (mScreenSelect)
+        mScreenSelect->StopGameVideo();
+    if (mScreenSelect)
+        mScreenSelect->StopSceneVideos();
 }
 
 void Player::LeaveInventoryCloseUp()
@@ -173,7 +177,7 @@ bool Player::Load(ValueStore& store)
             item.bFlyIn = store.ReadNumber(Key("I.FPU", i).c_str()) > 0;
             item.bBonus = store.ReadNumber(Key("I.CE", i).c_str()) > 0;
         }
-        mItems = std::move(items);
+        ReplaceItems(std::move(items));
     }
 
     // A saved cut-scene ("bIntro") plays again from its start once

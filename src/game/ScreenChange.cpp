@@ -193,10 +193,11 @@ void ScreenSelect::ChangeScreen(int index)
     SoundSchemeEvent("enter", n.mScene->mName);
 
     if (bothFull && bSavePending && mGame->DelayedCommandCount() == 0) {
+        // The flag stays set when nothing was written: a later change tries
+        // again.
         bSaving = true;
-        bSavePending = false;
-        if (mGame->mMainMenu)
-            mGame->mMainMenu->SaveCurrentProfile();
+        if (mGame->mMainMenu && mGame->mMainMenu->SaveCurrentProfile())
+            bSavePending = false;
         bSaving = false;
     }
 }

@@ -1,8 +1,6 @@
 #include "menu/DialogModal.h"
 
-#include "app/Board.h"
-#include "app/GameApp.h"
-#include "app/AppBase.h"
+#include "base/ScreenSizes.h"
 #include "game/AppServices.h"
 
 namespace Kite {
@@ -34,8 +32,8 @@ void DialogModal::Draw(DrawContext* dc)
 {
     mAlpha = static_cast<int>(fFade * 255);
     SetGameCursor("cursor");
-    if (gAppBase)
-        fOffsetX = static_cast<float>(gAppBase->mWidth / 2 - gAppBase->mGameWidthNoWidescreen / 2);
+    if (const ScreenSizes* screen = ScreenSizes::Installed())
+        fOffsetX = static_cast<float>(screen->LogicalWidth() / 2 - screen->GameWidthNoWidescreen() / 2);
     McfFile::Draw(dc, 0);
     McfFile::Draw(dc, 1);
 }

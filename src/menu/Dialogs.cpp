@@ -2,7 +2,8 @@
 
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
+#include "base/FrameRunner.h"
+#include "scene/SceneCache.h"
 #include "script/DialogService.h"
 #include "script/LuaHost.h"
 
@@ -47,10 +48,8 @@ void RemoveFromStack(const DialogModal* dialog)
 // starts with the marks cleared, as the root widget's frame does.
 void ClearUpdatedMarks()
 {
-    if (!gApp)
-        return;
-    for (const auto& scene : gApp->mScenes)
-        scene->bUpdated = false;
+    if (SceneCache* scenes = SceneCache::Installed())
+        scenes->ClearUpdatedMarks();
 }
 
 class Dialogs final : public DialogService {
@@ -95,7 +94,8 @@ int ShowDialog(const std::string& name, bool modal, bool secondFlag)
         ModalWait wait;
         while (waiting->mResult == -1) {
             ClearUpdatedMarks();
-            if (!gAppBase || !gAppBase->RunOneFrame())
+            FrameRunner* frames = FrameRunner::Installed();
+            if (!frames || !frames->RunOneFrame())
                 break;
         }
     }

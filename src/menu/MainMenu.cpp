@@ -1,10 +1,6 @@
 #include "menu/MainMenu.h"
 
-#include "app/Board.h"
-#include "app/GameApp.h"
 #include "base/ScreenSizes.h"
-#include "app/Board.h"
-#include "app/GameApp.h"
 #include "game/AppServices.h"
 #include "game/DownloadProgress.h"
 #include "graphics/DrawContext.h"
@@ -22,10 +18,10 @@ namespace {
 
 void FillScreen(DrawContext* dc, int alpha)
 {
-    if (!dc || !gAppBase)
+    if (!dc)
         return;
     dc->SetColor(Color(0, 0, 0, alpha));
-    dc->FillRect(0, 0, static_cast<float>(gAppBase->mWidth), static_cast<float>(gAppBase->mHeight));
+    dc->FillRect(0, 0, static_cast<float>(LogicalScreenWidth()), static_cast<float>(LogicalScreenHeight()));
 }
 
 // The object's right crop for a bar filled to the percent, from the left.
@@ -42,9 +38,7 @@ void CropBar(McfFile& scene, const char* name, int percent)
 
 std::string CurrentPlayerName()
 {
-    if (!gApp || !gApp->mBoard)
-        return std::string();
-    const MainMenu* menu = gApp->mBoard->GetMainMenu();
+    const auto* menu = dynamic_cast<const MainMenu*>(InstalledGameMenu());
     return menu ? menu->mProfileName : std::string();
 }
 
@@ -172,33 +166,35 @@ void MainMenu::Draw(DrawContext* dc)
 
 void MainMenu::DrawMenu(DrawContext* dc)
 {
-    if (gAppBase) {
-        fOffsetX = static_cast<float>((gAppBase->mWidth - gAppBase->mGameWidth) / 2);
-        fOffsetY = static_cast<float>(gAppBase->mHeight - gAppBase->mGameHeight);
+    // Centred and bottom-aligned on the logical screen.
+    const ScreenSizes* screen = ScreenSizes::Installed();
+    if (screen) {
+        fOffsetX = static_cast<float>((screen->LogicalWidth() - screen->GameWidth()) / 2);
+        fOffsetY = static_cast<float>(screen->LogicalHeight() - screen->GameHeight());
     }
 
     McfFile::Draw(dc, 0);
     McfFile::Draw(dc, 1);
-    if (dc && gAppBase) {
+    if (dc && screen) {
         dc->SetFont(gMedFont);
         dc->SetColor(Color(255, 255, 255, 255));
-        dc->WriteString("v1.0", gAppBase->mWidth - 100, gAppBase->mHeight - 10, 0, -1);
+        dc->WriteString("v1.0", screen->LogicalWidth() - 100, screen->LogicalHeight() - 10, 0, -1);
     }
     if (fMenuFade > 0)
         FillScreen(dc, std::min(255, static_cast<int>(fMenuFade * 255)));
 
     if (dc)
         dc->SetColorizeImages(false);
-    if (DownloadProgress() < 100 && mLoadingScene && gAppBase) {
+    if (DownloadProgress() < 100 && mLoadingScene && screen) {
         // The download bar: the status bar once where it stands, then the
         // scene placed above the bottom with the bar cropped to the percent.
         if (McfObject* status = mLoadingScene->FindObject("lbarstatus"))
             status->Draw(dc, mLoadingScene->mAtlas.get(), mLoadingScene);
         const int bar = mLoadingScene->FindObjectIndex("lbar");
         mLoadingScene->fOffsetX =
-            static_cast<float>(gAppBase->mWidth / 2 - mLoadingScene->GetObjectWidth(bar) / 2);
+            static_cast<float>(screen->LogicalWidth() / 2 - mLoadingScene->GetObjectWidth(bar) / 2);
         mLoadingScene->fOffsetY =
-            static_cast<float>(gAppBase->mHeight - mLoadingScene->GetObjectHeight(bar) - 400);
+            static_cast<float>(screen->LogicalHeight() - mLoadingScene->GetObjectHeight(bar) - 400);
         if (McfObject* status = mLoadingScene->FindObject("lbarstatus")) {
             status->fAlpha = 255;
             status->mRed = status->mGreen = status->mBlue = 255;
@@ -226,8 +222,9 @@ void MainMenu::DrawLoadingScreen(DrawContext* dc)
     }
     if (mLoadingScene) {
         mLoadingScene->mAlpha = std::clamp(static_cast<int>((fTransition - 0.5f) * 2 * 255), 0, 255);
-        if (gAppBase)
-            mLoadingScene->fOffsetX = static_cast<float>(gAppBase->mWidth / 2 - gAppBase->mGameWidth / 2);
+        if (const ScreenSizes* screen = ScreenSizes::Installed())
+            mLoadingScene->fOffsetX =
+                static_cast<float>(screen->LogicalWidth() / 2 - screen->GameWidth() / 2);
     }
 
     // The game's scripts load two a frame; at 100 the saved game loads.
@@ -259,5 +256,11 @@ void MainMenu::DrawLogo(DrawContext* dc)
     if (McfObject* logo = FindObject("LOGO"))
         logo->Draw(dc, mAtlas.get(), this);
 }
+
+} // namespace Kite
+
+namespace Kite {
+
+bool MainMenu::IsDialogOpen() const { return !gDialogStack.empty(); }
 
 } // namespace Kite

@@ -78,6 +78,7 @@ public:
     void MenuCommand(const std::string& text, const std::string& argument) override { Command(text, argument); }
     bool SaveCurrentProfile() override { return SaveProfile(mProfileName, false); }
     ProfileSummary* CurrentProfile() override { return &mProfile; }
+    bool IsDialogOpen() const override;
 
     GameApp* mApp = nullptr;
     McfFile* mLoadingScene = nullptr;   // the cached scene "loading"

@@ -1,9 +1,5 @@
 #include "menu/MainMenu.h"
 
-#include "app/GameApp.h"
-#include "base/DataLog.h"
-#include "base/FileUtil.h"
-#include "base/ValueStore.h"
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/ValueStore.h"

@@ -1,15 +1,10 @@
 #include "menu/MainMenu.h"
 
-#include "app/GameApp.h"
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/TruncToInt.h"
-#include "base/ValueStore.h"
-#include "base/DataLog.h"
-#include "base/FileUtil.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
-#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
 #include <cerrno>

@@ -14,6 +14,9 @@ public:
     // The cached scene of that name (compared ignoring case), built on first
     // use; the shared empty scene when it does not load. Never null.
     virtual McfFile* GetScene(const std::string& name) = 0;
+    // Clears every cached scene's mark of having been updated this frame
+    // (each frame, nested or not, updates a shared scene at most once).
+    virtual void ClearUpdatedMarks() = 0;
 };
 
 } // namespace Kite

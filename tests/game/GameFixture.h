@@ -3,6 +3,7 @@
 #include "base/FileUtil.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
+#include "game/ProfileSummary.h"
 #include "script/LuaHost.h"
 #include "support/TempGameDir.h"
 
@@ -22,6 +23,8 @@ public:
     void RequestReturnToMenu() override { ++returnRequests; }
     void MarkGameFinished() override { ++finishedMarks; }
     int Difficulty() const override { return difficulty; }
+    Kite::ProfileSummary* CurrentProfile() override { return withProfile ? &profile : nullptr; }
+    bool IsDialogOpen() const override { return dialogOpen; }
     void MenuCommand(const std::string& text, const std::string& argument) override
     {
         commands.push_back(text + "|" + argument);
@@ -33,6 +36,9 @@ public:
     int returnRequests = 0;
     int finishedMarks = 0;
     int difficulty = 0;
+    bool withProfile = false;
+    Kite::ProfileSummary profile;
+    bool dialogOpen = false;
     std::vector<std::string> commands;
     std::function<void(const std::string&)> onCommand;
 };

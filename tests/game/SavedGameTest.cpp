@@ -2,6 +2,7 @@
 
 #include "base/ValueStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,7 +103,16 @@ TEST_F(SavedGameTest, KeysAreWrittenInTheirOrder)
         "fShowHelp", "bSparkles", "SF.size", "mSpawnLater.size", "mScreenSelect->mID", "fHint", "mUsedHints",
         "mUsedSkips", "mItems.size", "I.O_0", "I.OSID_0", "I.OT_0", "I.OTSID_0", "I.U_0", "I.G_0", "I.TX_0",
         "I.TY_0", "I.M_0", "I.FPU_0", "I.CE_0"};
-    EXPECT_EQ(WrittenKeys(store), expected);
+    // The screen manager's keys follow the running game's in each list.
+    const std::vector<std::string> written = WrittenKeys(store);
+    std::vector<std::string> own;
+    for (const std::string& k : written)
+        if (std::find(expected.begin(), expected.end(), k) != expected.end())
+            own.push_back(k);
+    EXPECT_EQ(own, expected);
+    auto at = [&](const char* k) { return std::find(written.begin(), written.end(), k) - written.begin(); };
+    EXPECT_LT(at("I.N_0"), at("SNAME__0"));
+    EXPECT_LT(at("I.CE_0"), at("ActiveScreenID"));
     const ValueStore read = Reread(store);
     EXPECT_EQ(read.ReadNumber("mScreenSelect->mID"), 4);
     EXPECT_EQ(read.ReadNumber("I.O_0"), 1);
@@ -122,7 +132,9 @@ TEST_F(SavedGameTest, StoryFlagsKeepTheirGaps)
     game->mStoryFlags = {"X", "Y", "Z", "W"};
     ValueStore again = read;
     ASSERT_TRUE(game->Load(again));
-    EXPECT_EQ(game->mStoryFlags, (std::vector<std::string>{"A", "", "B"}));
+    // The saved screen is entered again at the end of the load, which marks
+    // it visited.
+    EXPECT_EQ(game->mStoryFlags, (std::vector<std::string>{"A", "", "B", "HALL_VISITED"}));
 }
 
 TEST_F(SavedGameTest, ObjectReferencesByScreenAndIndex)

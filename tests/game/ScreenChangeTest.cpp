@@ -171,7 +171,12 @@ TEST_F(ScreenChangeTest, TheAutosaveWaitsForTwoFullScreensAndAnEmptyQueue)
     int saves = 0;
     struct CountingMenu : RecordingMenu {
         int* count = nullptr;
-        void SaveCurrentProfile() override { ++*count; }
+        bool written = true;
+        bool SaveCurrentProfile() override
+        {
+            ++*count;
+            return written;
+        }
     };
     CountingMenu counting;
     counting.count = &saves;
@@ -196,6 +201,15 @@ TEST_F(ScreenChangeTest, TheAutosaveWaitsForTwoFullScreensAndAnEmptyQueue)
     Screens().ChangeScreen(kRoom);
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(Screens().bSavePending);
+    EXPECT_FALSE(Screens().bSaving);
+
+    // A save that wrote nothing leaves the flag for a later change.
+    counting.written = false;
+    Screens().bSavePending = true;
+    Screens().fBlackAlpha = 255;
+    Screens().ChangeScreen(kCellar);
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(Screens().bSavePending);
     EXPECT_FALSE(Screens().bSaving);
     game->mMainMenu = &menu;
 }

@@ -273,6 +273,13 @@ TEST_F(ScreenClicksTest, KeysReachThePanel)
     game->KeyDown(270);
     game->KeyDown(27);
     EXPECT_EQ(PanelEvents(), "_menupressed _back ");
+
+    // Escape asks nothing while a dialog is open over the game.
+    ClearPanelEvents();
+    menu.dialogOpen = true;
+    game->KeyChar(27);
+    EXPECT_EQ(PanelEvents(), "");
+    menu.dialogOpen = false;
 }
 
 TEST_F(ScreenClicksTest, AnItemWithACloseUpOpensIt)

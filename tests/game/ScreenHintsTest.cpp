@@ -176,6 +176,19 @@ TEST_F(ScreenHintsTest, TheHintMeterChargesBySkipTime)
     }
 }
 
+TEST_F(ScreenHintsTest, PlayTimeGrowsFromZeroWhileTheScreensRun)
+{
+    Start();
+    menu.withProfile = true;
+    menu.profile.fGlobalTime = -30;
+    Frames(50); // one second
+    EXPECT_NEAR(menu.profile.fGlobalTime, 1.0f, 0.001f);
+    menu.profile.fGlobalTime = 3725;
+    Frames(100);
+    EXPECT_NEAR(menu.profile.fGlobalTime, 3727.0f, 0.01f);
+    menu.withProfile = false;
+}
+
 TEST_F(ScreenHintsTest, PlusMarksComeFromTheCloseUpsOfInventoryItems)
 {
     WriteScene("cellar", At("crate", 300, 300, 60, 60), "<init script=\"\">" + Act("HINT", "HINT=crate") + "</init>");

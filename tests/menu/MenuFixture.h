@@ -4,7 +4,7 @@
 #include "app/WidgetManager.h"
 #include "menu/Dialogs.h"
 #include "menu/MainMenu.h"
-#include "framework/ValueStore.h"
+#include "base/ValueStore.h"
 #include "scene/SceneFixture.h"
 
 #include <filesystem>
