@@ -65,7 +65,9 @@ void Board::SetCursorObject(McfObject* object)
 
 void Board::SetPaused(bool)
 {
-    // The sound scheme has no ambient sound of its own yet.
+    // Whatever the flag: the ambient sound starts again at the next update.
+    if (mSoundScheme)
+        mSoundScheme->ClearAmbientSound();
 }
 
 void Board::SaveProfileAtExit()

@@ -9,11 +9,14 @@
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
 #include "graphics/StartupFonts.h"
+#include "base/SoundEvents.h"
 #include "menu/Dialogs.h"
+#include "menu/Intro.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundScheme.h"
 #include "natives/SceneBindings.h"
 #include "scene/EffectMaker.h"
+#include "scene/SceneVideo.h"
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -38,7 +41,8 @@ GameApp::GameApp()
 {
     StartVideoLibrary(1);
     gApp = this;
-    PlaceServices(true);
+    // VIDEO_ objects of scenes play through the cut-scene player.
+    SetSceneVideoMaker(&MakeObjectVideo);
     bWindowed = false;
 
     LoadStrings("default.xml");
@@ -88,12 +92,15 @@ GameApp::~GameApp()
         mWidgetManager->RemoveWidget(mBoard.get());
         mBoard.reset();
     }
+    if (GetSoundEvents() == mSoundScheme.get())
+        SetSoundEvents(nullptr);
     mSoundScheme.reset();
     std::vector<std::unique_ptr<McfFile>> scenes = std::move(mScenes);
     scenes.clear();
     mImageCache.clear();
     StopAllSounds();
     ShutdownVideoLibrary();
+    SetSceneVideoMaker(nullptr);
     delete gNullScene;
     gNullScene = nullptr;
     CloseLua();
@@ -121,6 +128,7 @@ void GameApp::Init()
     FetchEffectImages();
     FetchSplashImage();
     mSoundScheme = std::make_unique<SoundScheme>();
+    SetSoundEvents(mSoundScheme.get());
     CreateBoard();
 }
 

@@ -5,6 +5,7 @@
 #include "effects/FxParticleEffects.h"
 #include "effects/FxRoots.h"
 #include "effects/FxSpriteEffects.h"
+#include "effects/FxVial.h"
 #include "effects/FxWarp.h"
 
 #include "base/FileUtil.h"
@@ -40,7 +41,7 @@ const BuiltIn kBuiltIns[] = {
     {"energyhit", &Make<CFxRoyalAmulet>},
     {"portal", &Make<CFxPortal>},
     {"burn", &Make<CFxBurn>},
-    // "vial" (the potion vial of the running game) is tested here.
+    {"vial", &Make<CFxVial>},
     {"follow_cursor", &Make<CFxFollowCursor>},
     {"dust", &MakeDust},
     {"foundho", &Make<CFxFoundHO>},

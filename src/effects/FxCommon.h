@@ -38,8 +38,9 @@ float SceneOffsetX(const McfObject& object);
 float SceneOffsetY(const McfObject& object);
 float SceneRestOffsetX(const McfObject& object);
 
-// The logical screen width of the application (1366 without one).
+// The logical screen size of the application (1366 x 768 without one).
 int ScreenWidth();
+int ScreenHeight();
 
 // Plays a sound by name at full level, once.
 void PlayEffectSound(const std::string& name);

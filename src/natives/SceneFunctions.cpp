@@ -1,11 +1,11 @@
 #include "natives/LuaNatives.h"
 
-#include "base/FileUtil.h"
 #include "base/Globals.h"
-#include "scene/EffectMaker.h"
+#include "scene/McfFx.h"
+#include "base/FileUtil.h"
+#include "base/SoundEvents.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
-#include "scene/McfFx.h"
 #include "scene/McfObject.h"
 #include "script/LuaHost.h"
 
@@ -140,7 +140,7 @@ void ApplyKey(McfObject& object, const std::string& key, lua_State* L, int value
         // With no game running the effect is made here; replacing it while
         // it runs is safe (the old one goes when its own call returns).
         std::string name = ValueText(L, valueIndex);
-        Kite::SetObjectEffect(object, Kite::MakeObjectEffect(&object, name, 0));
+        Kite::SetObjectEffect(object, Kite::CreateEffect(&object, name, 0));
     } else if (key == "selectbyrect") {
         object.bSelectByRect = whole > 0;
     } else if (key == "alphaspeed") {
@@ -297,4 +297,19 @@ int LuaNative_getrectuv(lua_State*) { return 0; }
 int LuaNative_setrectuv(lua_State*) { return 0; }
 int LuaNative_setmcf(lua_State*) { return 0; }
 int LuaNative_makemcf(lua_State*) { return 0; }
-int LuaNative_action(lua_State*) { return 0; }
+int LuaNative_action(lua_State* L)
+{
+    // The scene event and the item action are not built yet. In every case
+    // the sound scheme then receives the raw first and second arguments as
+    // texts.
+    if (Kite::SoundEvents* events = Kite::GetSoundEvents()) {
+        const char* event = nullptr;
+        const char* name = nullptr;
+        size_t length = 0;
+        LuaArgText(L, 1, event, length);
+        LuaArgText(L, 2, name, length);
+        const std::string eventText = event ? event : "", nameText = name ? name : "";
+        events->OnEvent(event ? eventText.c_str() : nullptr, name ? nameText.c_str() : nullptr);
+    }
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "scene/McfFx.h"
 #include "scene/ObjectParticles.h"
 #include "scene/SceneUpdate.h"
+#include "scene/SceneVideo.h"
 #include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"
 
@@ -69,6 +70,13 @@ void McfFile::Update(float dt)
         FxUpdate(object, dt);
         StartObjectParticles(*this, object);
         UpdateObjectParticles(object);
+        // A video advances only after it was drawn. Its events run game
+        // commands, which may release it (the video is read again after the
+        // call); objects themselves stay until the scene goes.
+        if (object.mVideo && object.bVideoDrawn) {
+            object.mVideo->UpdateAndFireEvents(dt, RunningVideoScreens(), this);
+            object.bVideoDrawn = false;
+        }
 
         if (object.bHint || (i == 0 && bHintToPanel))
             EmitHintTrail(*this, object, s);

@@ -1,13 +1,13 @@
 #include "base/Globals.h"
-#include "base/ScreenSizes.h"
-#include "base/TruncToInt.h"
+#include "scene/McfFx.h"
+#include "app/AppBase.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
-#include "graphics/ImageSource.h"
 #include "scene/McfFile.h"
-#include "scene/McfFx.h"
 #include "scene/ObjectDraw.h"
 #include "scene/ObjectParticles.h"
+#include "base/TruncToInt.h"
+#include "scene/SceneVideo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ using Kite::McfFile;
 
 namespace {
 
-int LogicalWidth(const McfFile& scene) { return Kite::LogicalWidthOr(scene.mScreenWidth); }
+int LogicalWidth(const McfFile& scene) { return gAppBase ? gAppBase->mWidth : scene.mScreenWidth; }
 
 void ComputeScreenPosition(McfObject& object, const McfFile& scene)
 {
@@ -114,6 +114,25 @@ void DrawPlain(DrawContext* dc, McfObject& object, Kite::Image* image, McfFile& 
     dc->SetColorizeImages(false);
 }
 
+// Draws the object's video into the object's box. True once the video has
+// shown a frame: the object's own frame is then not drawn.
+bool DrawObjectVideo(DrawContext* dc, McfObject& object, McfFile& scene)
+{
+    const float w = static_cast<float>(scene.GetObjectWidth(object.mIndex));
+    const float h = static_cast<float>(scene.GetObjectHeight(object.mIndex));
+    const float zoom = scene.fZoom;
+    object.mVideo->SetBox(TruncToInt((object.fX - w / 2 + scene.fOffsetX) * zoom),
+                          TruncToInt((object.fY - h / 2 + scene.fOffsetY) * zoom), TruncToInt(w * zoom),
+                          TruncToInt(h * zoom));
+    object.mVideo->SetLook(object.fAlpha, object.mRed, object.mGreen, object.mBlue);
+    // The draw may fire the video's first-frame action, which may release
+    // the video: it is read again afterwards.
+    object.mVideo->Draw(dc, &scene);
+    if (!scene.bNoSparkles)
+        object.bVideoDrawn = true;
+    return object.mVideo && object.mVideo->HasShownFrame();
+}
+
 } // namespace
 
 int ObjectAlphaByte(const McfObject& object, const McfFile& scene)
@@ -168,15 +187,19 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
     if (!image)
         image = owner->mAtlas.get();
     if (!image) {
-        if (!mImage)
-            mImage.reset(Kite::GetAppImage("data/" + owner->mName + "/" + mName));
+        if (!mImage && gAppBase)
+            mImage.reset(gAppBase->GetImage("data/" + owner->mName + "/" + mName));
         image = mImage.get();
     }
     // The effect may take the sprite's place for this one draw.
     const bool spriteHidden = Kite::FxDrawBehind(*this, dc);
     if (bFxBefore)
         DrawObjectParticles(dc, *owner, *this);
+    if (mVideoKind == 1 && !mVideo)
+        mVideo = Kite::OwnSceneVideo(Kite::MakeSceneVideo(mName.substr(std::min<size_t>(6, mName.size()))));
     if (!image || !dc || !(fAlpha > 0))
+        return;
+    if (mVideo && DrawObjectVideo(dc, *this, *owner))
         return;
 
     if (!mName.empty() && mName[0] == '#') {
