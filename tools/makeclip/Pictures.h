@@ -25,4 +25,15 @@ Picture NoisePicture(int width, int height, int index);
 // fades in and out. index runs from 0 to count - 1.
 Picture LanternScene(int width, int height, int index, int count);
 
+// The sample game's fireplace in the alpha layout (flames above, their alpha
+// below as grey): flames that flicker and loop seamlessly over count
+// pictures.
+Picture HearthFire(int width, int height, int index, int count);
+// The sample game's opening cut-scene: dawn over the valley and the house on
+// the hill, with fades in and out.
+Picture DawnScene(int width, int height, int index, int count);
+// The sample game's overlay clip: a letter unfolding and its lines of
+// writing appearing.
+Picture LetterScene(int width, int height, int index, int count);
+
 } // namespace makeclip

@@ -11,7 +11,8 @@
 //     --audio             interleave a quiet Vorbis tone
 //     --pattern P         solid:RRGGBB[,RRGGBB...] (one colour per picture,
 //                         cycling), quadrants, alpha:RRGGBB (the alpha
-//                         layout with a grey ramp below), noise, lantern
+//                         layout with a grey ramp below), noise, lantern,
+//                         fire (alpha layout, looping), dawn, letter
 #include "ClipWriter.h"
 #include "Pictures.h"
 
@@ -29,7 +30,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: makeclip [--size WxH] [--fps N[/D]] [--frames N] [--format 420|422|444]\n"
                  "                [--quality Q] [--keyint N] [--offset X,Y] [--audio]\n"
-                 "                [--pattern solid:RRGGBB[,...]|quadrants|alpha:RRGGBB|noise|lantern] OUTPUT.ogv\n");
+                 "                [--pattern solid:RRGGBB[,...]|quadrants|alpha:RRGGBB|noise|lantern|fire|dawn|letter]\n"
+                 "                OUTPUT.ogv\n");
     return 2;
 }
 
@@ -136,7 +138,8 @@ int main(int argc, char** argv)
     } else if (pattern.rfind("alpha:", 0) == 0) {
         if (!ParseColour(pattern.substr(6), alphaColour))
             return Usage();
-    } else if (pattern != "quadrants" && pattern != "noise" && pattern != "lantern") {
+    } else if (pattern != "quadrants" && pattern != "noise" && pattern != "lantern" &&
+               pattern != "fire" && pattern != "dawn" && pattern != "letter") {
         return Usage();
     }
 
@@ -156,6 +159,12 @@ int main(int argc, char** argv)
             p = NoisePicture(w, h, i);
         else if (pattern == "lantern")
             p = LanternScene(w, h, i, frames);
+        else if (pattern == "fire")
+            p = HearthFire(w, h, i, frames);
+        else if (pattern == "dawn")
+            p = DawnScene(w, h, i, frames);
+        else if (pattern == "letter")
+            p = LetterScene(w, h, i, frames);
         else
             p = AlphaLayoutPicture(w, h, alphaColour);
         if (!writer.AddFrame(p.data(), w * 3)) {

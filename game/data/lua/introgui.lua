@@ -1,0 +1,30 @@
+-- The skip scene of the cut-scenes. The player sends "_start" when a video's
+-- settings offer skipping; OVERLAY sends "_init". The button asks the main
+-- menu to skip ("SKIP" reaches the playing cut-scene).
+class_introgui = {}
+
+local function place()
+    local x = screen_width - 110
+    local y = screen_height - 60
+    setobject("skip", { x = x, y = y })
+    setobject("skip_over", { x = x, y = y, hidden = 1 })
+    setobject("#2subtitle", { x = screen_width / 2, y = screen_height - 128 })
+end
+
+function class_introgui._start()
+    place()
+end
+
+function class_introgui._init()
+    place()
+end
+
+-- The button lights up under the pointer.
+function class_introgui._update()
+    local over = findobjectat()
+    setobject("skip_over", { hidden = (over == findobject("skip")) and 0 or 1 })
+end
+
+function class_introgui._mousedown_skip()
+    cmd("SKIP")
+end
