@@ -45,8 +45,7 @@ struct Player {
 Player& Prepare()
 {
     static Player player;
-    PrepareFuzzGameFolder("video-settings", "function CheckGlobal(c, h) return 0 end",
-                          {{"video/plain.ogv", ""}, {"video/glass_.ogv", ""}});
+    PrepareFuzzGameFolder("video-settings", "function CheckGlobal(c, h) return 0 end");
     WriteFuzzFile("video/plain.ogv", Clip(false));
     WriteFuzzFile("video/glass_.ogv", Clip(true));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
