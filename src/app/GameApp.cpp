@@ -10,11 +10,16 @@
 #include "graphics/ResourceRegistry.h"
 #include "graphics/StartupFonts.h"
 #include "base/SoundEvents.h"
+#include "effects/GameStory.h"
+#include "base/SoundEvents.h"
+#include "game/GameMenu.h"
+#include "game/Player.h"
 #include "menu/Dialogs.h"
 #include "menu/Intro.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundScheme.h"
 #include "natives/SceneBindings.h"
+#include "scene/CutScene.h"
 #include "scene/EffectMaker.h"
 #include "scene/SceneVideo.h"
 #include "scene/McfEffectsLibrary.h"
@@ -41,8 +46,11 @@ GameApp::GameApp()
 {
     StartVideoLibrary(1);
     gApp = this;
-    // VIDEO_ objects of scenes play through the cut-scene player.
-    SetSceneVideoMaker(&MakeObjectVideo);
+    // Cut-scenes, overlays and VIDEO_ objects play through the cut-scene
+    // player; they and the story-following effects see the running game.
+    SetCutSceneMaker(&MakeIntro);
+    SetVideoScreensQuery([]() -> VideoScreens* { return RunningGame(); });
+    SetGameStoryQuery([]() -> GameStory* { return RunningGame(); });
     bWindowed = false;
 
     LoadStrings("default.xml");
@@ -100,7 +108,9 @@ GameApp::~GameApp()
     mImageCache.clear();
     StopAllSounds();
     ShutdownVideoLibrary();
-    SetSceneVideoMaker(nullptr);
+    SetCutSceneMaker(nullptr);
+    SetVideoScreensQuery(nullptr);
+    SetGameStoryQuery(nullptr);
     delete gNullScene;
     gNullScene = nullptr;
     CloseLua();

@@ -10,7 +10,7 @@ class GameStory {
 public:
     virtual ~GameStory() = default;
     // The flag test of the command language (IFSET).
-    virtual bool IsFlagSet(const std::string& flag) = 0;
+    virtual bool IsFlagSet(const std::string& flag) const = 0;
     // The flag clear of the command language (CLEAR).
     virtual void ClearFlag(const std::string& flag) = 0;
     // Runs the named action of the global item of that name in init mode,

@@ -1,8 +1,10 @@
 #pragma once
 #include "effects/EventListener.h"
+#include "effects/GameStory.h"
 #include "game/ScreenEntry.h"
 #include "game/ScreenSelect.h"
 #include "game/ScriptItem.h"
+#include "scene/CutScene.h"
 #include "scene/OwnedPtr.h"
 
 #include <cstdint>
@@ -19,18 +21,19 @@ namespace Kite {
 class GameApp;
 class GameMenu;
 class GamePuzzleHost;
-class Intro;
 
 // One game in progress: the screen manager, the cut-scene, the global script
 // items (inventory templates and items in play), the story flags, the items
 // waiting to be spawned, the delay queue and the hint meter; it runs the
-// command language for every other part of the game.
+// command language for every other part of the game. It is also what its
+// cut-scenes and object videos see of the screens (VideoScreens) and what
+// the object effects that follow the story see of it (GameStory).
 //
 // Files by job: construction and items (Player.cpp, PlayerItems.cpp), the
 // parser (CommandParser.cpp), the runner (CommandRunner.cpp), the delay
 // queue (DelayedCommands.cpp), the executor (ExecuteCommand.cpp and one file
 // per command family), game script loading (ScriptLoading.cpp).
-class Player : public CEventListener {
+class Player : public CEventListener, public VideoScreens, public GameStory {
 public:
     Player(GameApp* app, GameMenu* menu);
     ~Player() override;
@@ -109,7 +112,18 @@ public:
     void ProcessSpawnLater();
 
     // --- Story flags ------------------------------------------------------
-    bool IsFlagSet(const std::string& flag) const;
+    bool IsFlagSet(const std::string& flag) const override;
+    // CLEAR of the command language.
+    void ClearFlag(const std::string& flag) override;
+    // The named action of the global item of that name, in init mode.
+    void RunGlobalAction(const std::string& item, const std::string& action) override;
+
+    // --- The screens as cut-scenes see them (PlayerCutScenes.cpp) ---------
+    McfFile* ActiveScene() override;
+    bool IsScreenScene(const McfFile* scene) override;
+    bool HasInitItem(const McfFile* scene) override;
+    void RunInitAction(const McfFile* scene, const std::string& action, bool globalFallback) override;
+    void VideoEnded(bool fullScreen) override;
 
     // --- The saved game ---------------------------------------------------
     // Writes the game into a profile store: its own keys, the screen
@@ -134,7 +148,7 @@ public:
     std::string mScriptFolder = "scripts";
     float fHint = 1;
     std::unique_ptr<ScreenSelect> mScreenSelect;
-    OwnedPtr<Intro> mIntro;                 // the cut-scene playing over or instead of the screens
+    OwnedPtr<CutScene> mIntro;              // the cut-scene playing over or instead of the screens
     bool bNavRunning = false;               // a NAV is being carried out
     int32_t mUsedHints = 0, mUsedSkips = 0;
     bool bSparkles = true;
@@ -184,6 +198,8 @@ private:
     void ExecuteAnimation(CommandCode code, const std::string& argument, McfObject* itemObject, McfObject* target,
                           ScriptItem* item);
     void ExecuteCutScene(CommandCode code, const std::string& argument);
+    // The screen whose scene that is, or null.
+    ScreenEntry* ScreenOfScene(const McfFile* scene);
     void ExecuteVideoStep(CommandCode code, McfObject& videoObject);
     void ExecuteAction(const std::string& argument, ScriptItem* item, bool init);
     void ExecuteDeleteAction(const std::string& argument, ScriptItem* item);

@@ -42,12 +42,13 @@ public:
     // The first screen whose scene is that scene; -1 when none.
     int FindScreenOfScene(const McfFile* scene) const;
     void ChangeScreen(int index);
-    // Stops the running game's overlay cut-scene, its end events firing.
+    // The videos a save cannot hold (ScreenVideos.cpp), both doing nothing
+    // while the screen change saves: the running game's overlay cut-scene
+    // stops and its end events run at once; every screen's object videos
+    // that play stop and fire their end events, and every object video is
+    // deleted.
     void StopGameVideo();
-    // Stops and deletes the videos of every screen's objects.
     void StopSceneVideos();
-    // The download progress of the game's data in percent: always whole.
-    int DownloadProgress() const { return 100; }
     // Clicks on scene objects are locked wherever they land.
     bool IsPointBlocked(int, int) override { return bLocked; }
 

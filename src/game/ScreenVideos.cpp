@@ -3,34 +3,44 @@
 #include "game/CutSceneCalls.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
+#include "scene/McfFile.h"
+#include "scene/McfObject.h"
 
 namespace Kite {
 
 void ScreenSelect::StopGameVideo()
 {
-    if (bSaving || !mGame || !mGame->mIntro || !CutSceneIsOverlay(*mGame->mIntro))
+    if (bSaving || !mGame)
         return;
-    PlayerCall call(*mGame);
+    CutScene* overlay = mGame->mIntro.get();
+    if (!overlay || !overlay->IsInScene())
+        return;
+    overlay->Stop();
+    if (mGame->mIntro.get() != overlay)
+        return;
     ScreenEntry* active = ActiveScreen();
-    StopCutScene(*mGame->mIntro, this, active ? active->mScene.get() : nullptr);
+    overlay->UpdateAndFireEvents(0, mGame, active ? active->mScene.get() : nullptr);
 }
 
 void ScreenSelect::StopSceneVideos()
 {
     if (bSaving)
         return;
-    // Walked by index: the end events run scripts, which may show, hide or
-    // add objects.
+    // Screens are never removed and objects stay with their scene; both are
+    // read again by index after every end event, which runs game commands.
     for (size_t s = 0; s < Screens.size(); ++s) {
         McfFile* scene = Screens[s].mScene.get();
-        for (size_t i = 0; scene && i < scene->mObjects.size(); ++i) {
-            McfObject* object = scene->mObjects[i].get();
-            if (!object->mVideo)
+        for (int i = 0; scene && i < scene->ObjectCount(); ++i) {
+            McfObject* object = scene->GetObject(i);
+            if (!object || !object->mVideo)
                 continue;
-            if (VideoClipPlaying(*object->mVideo))
-                StopCutScene(*object->mVideo, this, scene);
-            if (i < scene->mObjects.size())
-                scene->mObjects[i]->mVideo.reset();
+            CutScene* video = object->mVideo.get();
+            if (video->IsClipPlaying()) {
+                video->Stop();
+                if (object->mVideo.get() == video)
+                    video->UpdateAndFireEvents(0, mGame, scene);
+            }
+            object->mVideo.reset();
         }
     }
 }

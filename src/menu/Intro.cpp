@@ -27,10 +27,13 @@ std::string VideoBase(const std::string& name) { return "video/" + StringToLower
 
 OwnedPtr<Intro> OwnIntro(Intro* intro)
 {
-    return OwnedPtr<Intro>(intro, ErasedDeleter<Intro>{[](Intro* p) { DisposeSceneVideo(p); }});
+    return OwnedPtr<Intro>(intro, ErasedDeleter<Intro>{[](Intro* p) { DisposeCutScene(p); }});
 }
 
-SceneVideo* MakeObjectVideo(const std::string& name) { return new Intro(gApp, name, false, true, false, false); }
+CutScene* MakeIntro(const std::string& name, bool canSkip, bool inScene, bool loop, bool startPlaying)
+{
+    return new Intro(gApp, name, canSkip, inScene, loop, startPlaying);
+}
 
 Intro::Intro(GameApp* app, const std::string& name, bool canSkip, bool inScene, bool loop, bool startPlaying)
     : CEventListener(8, nullptr), mApp(app), mVideoName(name), bInScene(inScene), bLoop(loop), bCanSkip(canSkip),
@@ -87,7 +90,7 @@ void Intro::DestroyClip()
 
 bool Intro::Open(const std::string& name)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     // The old picture stays and fades out once the new video shows a frame.
     if (mImage) {
         mPrevImage = std::move(mImage);
@@ -156,7 +159,7 @@ bool Intro::OpenClip()
 
 void Intro::LoadSettings()
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     const std::string path = VideoBase(mVideoName) + ".xml";
     auto document = std::make_unique<TiXmlDocument>();
     if (!LoadXmlFile(*document, path)) {
@@ -238,7 +241,7 @@ void Intro::ApplySetting(const TiXmlElement& element)
 
 void Intro::Update(float elapsed)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     if (bNewFrameShown && fPrevFade > 0) {
         fPrevFade -= elapsed * 0.01f;
         if (fPrevFade <= 0)
@@ -296,7 +299,7 @@ void Intro::Update(float elapsed)
 
 void Intro::UpdateAndFireEvents(float elapsed, VideoScreens* screens, McfFile* scene)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     const bool wasEnding = bEnding;
     Update(elapsed);
     const std::string upperName = StringToUpper(mVideoName);
@@ -336,7 +339,7 @@ bool Intro::IsFinished() const
 
 void Intro::Stop()
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     if (!bInScene)
         IntroApp::StopMixerSounds(mApp);
     bStopped = bEnded = true;
@@ -349,7 +352,7 @@ void Intro::Command(const std::string& text, const std::string&)
 {
     if (!EqualsNoCase(text, "SKIP"))
         return;
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     if (mClip)
         mClip->Stop();
     fDelay = 0;
@@ -362,7 +365,7 @@ bool Intro::IsSkipOffered() const { return !bEnded && bCanSkip && fSkipDelay <= 
 
 void Intro::MouseDown(int x, int y, int)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     if (IsSkipOffered())
         if (McfFile* gui = IntroApp::SkipScene(mApp))
             gui->MouseDown(x, y);
@@ -370,7 +373,7 @@ void Intro::MouseDown(int x, int y, int)
 
 void Intro::MouseMove(int x, int y)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     if (IsSkipOffered())
         if (McfFile* gui = IntroApp::SkipScene(mApp))
             gui->MouseMove(x, y);
@@ -378,7 +381,7 @@ void Intro::MouseMove(int x, int y)
 
 void Intro::MouseUp(int x, int y, int)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     if (IsSkipOffered())
         if (McfFile* gui = IntroApp::SkipScene(mApp))
             gui->MouseUp(x, y);
@@ -410,7 +413,7 @@ void Intro::Play()
 
 void Intro::Restart()
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     Open(mVideoName);
     if (mClip)
         mClip->Play();

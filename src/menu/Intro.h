@@ -2,7 +2,7 @@
 #include "effects/EventListener.h"
 #include "base/Types.h"
 #include "scene/OwnedPtr.h"
-#include "scene/SceneVideo.h"
+#include "scene/CutScene.h"
 
 #include <memory>
 #include <string>
@@ -28,8 +28,8 @@ class VideoClip;
 // game's events on the first frame, on a loop and at the end.
 //
 // A player may be released by its owner while one of its own calls runs;
-// owners hold it through OwnIntro (see SceneVideo).
-class Intro : public CEventListener, public SceneVideo {
+// owners hold it through OwnIntro (see CutScene).
+class Intro : public CEventListener, public CutScene {
 public:
     // canSkip, loop: defaults of the CANSKIP and LOOP settings. inScene:
     // an overlay or object video. startPlaying: false for object videos,
@@ -39,7 +39,7 @@ public:
 
     // Switches to another video (the last picture of this one cross-fades
     // out). False when the video cannot be played.
-    bool Open(const std::string& name);
+    bool Open(const std::string& name) override;
     // Reads "video/<name>.xml": the settings in order, then the subtitles.
     void LoadSettings();
 
@@ -51,7 +51,7 @@ public:
     using CEventListener::Draw;
     void Draw(DrawContext* dc, McfFile* scene) override;
     // Over and gone: an in-scene video first fades out completely.
-    bool IsFinished() const;
+    bool IsFinished() const override;
     void Stop() override;
     // "SKIP" (any case) skips the video.
     void Command(const std::string& text, const std::string& argument) override;
@@ -59,13 +59,31 @@ public:
     void MouseDown(int x, int y, int button) override;
     void MouseMove(int x, int y) override;
     void MouseUp(int x, int y, int button) override;
+    // Keys do nothing.
+    void KeyChar(int character) override { CEventListener::KeyChar(character); }
+    void KeyDown(int key) override { CEventListener::KeyDown(key); }
 
-    // The scene's side (VIDEO_ objects) and the game's object video commands.
+    // What the scene (VIDEO_ objects), the running game and the menus ask
+    // of a cut-scene (see CutScene).
     void SetBox(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override
+    {
+        mX = x;
+        mY = y;
+    }
     void SetLook(float alpha, int red, int green, int blue) override;
+    float GetFade() const override { return fFade; }
+    void SetFade(float fade) override { fFade = fade; }
+    void SetSpeedFactor(float factor) override { fSpeedFactor = factor; }
+    const std::string& GetVideoName() const override { return mVideoName; }
+    bool IsInScene() const override { return bInScene; }
     bool HasShownFrame() const override { return bFrameShown; }
     bool HasClip() const override { return mClip != nullptr; }
     bool IsClipPlaying() const override;
+    bool IsStopped() const override { return bStopped; }
+    bool IsEnding() const override { return bEnding; }
+    bool FadesIn() const override { return bFadeIn; }
+    bool SilencesMusic() const override { return bMute; }
     void Play() override;
     void Restart() override;
 
@@ -137,11 +155,10 @@ private:
     bool bClipOpened = false; // a clip was made for the current video
 };
 
-// Ownership of a player, released safely (see SceneVideo).
+// Ownership of a player, released safely (see CutScene).
 OwnedPtr<Intro> OwnIntro(Intro* intro);
 
-// The video of a VIDEO_ object: in scene, not skippable, paused until PLAY,
-// not looping. Installed as the scene's maker of object videos.
-SceneVideo* MakeObjectVideo(const std::string& name);
+// A new player of the application (the maker the application installs).
+CutScene* MakeIntro(const std::string& name, bool canSkip, bool inScene, bool loop, bool startPlaying);
 
 } // namespace Kite

@@ -29,7 +29,7 @@ int Byte(int v) { return std::clamp(v, 0, 255); }
 
 void Intro::Draw(DrawContext* dc, McfFile* scene)
 {
-    SceneVideoCall call(this);
+    CutSceneCall call(this);
     mPrevFrameCount = mFrameCount;
     const int screenWidth = IntroApp::ScreenWidth(mApp), screenHeight = IntroApp::ScreenHeight(mApp);
     if (dc)

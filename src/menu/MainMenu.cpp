@@ -182,10 +182,10 @@ void MainMenu::Command(const std::string& text, const std::string& argument)
 {
     if (mOpeningVideo)
         mOpeningVideo->Command(text, argument);
-    if (Intro* cutScene = GetGameCutScene())
+    if (CutScene* cutScene = GetGameCutScene())
         cutScene->Command(text, argument);
     if (mPlayer)
-        static_cast<CEventListener&>(*mPlayer).Command(text, argument);
+        mPlayer->Command(text, argument);
 }
 
 } // namespace Kite

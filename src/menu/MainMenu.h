@@ -47,10 +47,10 @@ public:
 
     // The opening video while it plays, else null.
     Intro* GetOpeningVideo() const { return mOpeningVideo.get(); }
-    // The running game's cut-scene (none until a game runs).
-    Intro* GetGameCutScene() const { return nullptr; }
-    // True while a game runs (none in this first form).
-    bool IsGameRunning() const { return false; }
+    // The running game's cut-scene, or null.
+    CutScene* GetGameCutScene() const { return mPlayer ? mPlayer->mIntro.get() : nullptr; }
+    // True while a game runs.
+    bool IsGameRunning() const { return mPlayer != nullptr; }
     // True while the running game shows a cut-scene.
     bool IsPlayingCutScene() const { return GetGameCutScene() != nullptr; }
     // The save at exit (nothing to save while no game runs).

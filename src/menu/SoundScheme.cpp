@@ -164,8 +164,8 @@ void SoundScheme::Update(float)
     Kite::MainMenu* menu = gApp->mBoard->GetMainMenu();
 
     // A cut-scene that silences the music.
-    const Kite::Intro* cutScene = menu ? menu->GetGameCutScene() : nullptr;
-    if ((menu && menu->GetOpeningVideo()) || (cutScene && cutScene->bMute)) {
+    const Kite::CutScene* cutScene = menu ? menu->GetGameCutScene() : nullptr;
+    if ((menu && menu->GetOpeningVideo()) || (cutScene && cutScene->SilencesMusic())) {
         music.FadeOutAll(true, kSilenceSpeed);
         return;
     }

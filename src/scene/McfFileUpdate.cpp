@@ -4,7 +4,7 @@
 #include "scene/McfFx.h"
 #include "scene/ObjectParticles.h"
 #include "scene/SceneUpdate.h"
-#include "scene/SceneVideo.h"
+#include "scene/CutScene.h"
 #include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"
 

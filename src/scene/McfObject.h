@@ -13,7 +13,7 @@
 namespace Kite {
 class McfFile;
 class McfFx;
-class SceneVideo;
+class CutScene;
 class McfParticleManager;
 class Image;
 } // namespace Kite
@@ -63,7 +63,7 @@ struct McfObject {
     bool bShifted = false;
     int mHandlerCache[6] = {0, 0, 0, 0, 0, 0}; // 0 unknown, 1 handler, 2 none
     std::unique_ptr<McfScript> mScript;
-    OwnedPtr<Kite::SceneVideo> mVideo; // the video of a VIDEO_ object
+    OwnedPtr<Kite::CutScene> mVideo; // the video of a VIDEO_ object
     bool bVideoDrawn = false;
     std::string mEffectName;
     bool bFxBefore = false;

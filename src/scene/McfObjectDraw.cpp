@@ -7,6 +7,8 @@
 #include "scene/ObjectDraw.h"
 #include "scene/ObjectParticles.h"
 #include "base/TruncToInt.h"
+#include "scene/CutScene.h"
+#include "base/TruncToInt.h"
 #include "scene/SceneVideo.h"
 
 #include <algorithm>
@@ -196,7 +198,7 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
     if (bFxBefore)
         DrawObjectParticles(dc, *owner, *this);
     if (mVideoKind == 1 && !mVideo)
-        mVideo = Kite::OwnSceneVideo(Kite::MakeSceneVideo(mName.substr(std::min<size_t>(6, mName.size()))));
+        mVideo = Kite::OwnCutScene(Kite::MakeObjectVideo(mName.substr(std::min<size_t>(6, mName.size()))));
     if (!image || !dc || !(fAlpha > 0))
         return;
     if (mVideo && DrawObjectVideo(dc, *this, *owner))

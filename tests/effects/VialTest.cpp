@@ -2,7 +2,7 @@
 
 #include "effects/FxVial.h"
 #include "effects/GameStory.h"
-#include "framework/Random.h"
+#include "base/Random.h"
 
 #include <functional>
 #include <set>
@@ -14,7 +14,7 @@ struct FakeStory : Kite::GameStory {
     std::set<std::string> flags;
     std::vector<std::string> actions;
     std::function<void()> onAction;
-    bool IsFlagSet(const std::string& flag) override { return flags.count(flag) != 0; }
+    bool IsFlagSet(const std::string& flag) const override { return flags.count(flag) != 0; }
     void ClearFlag(const std::string& flag) override { flags.erase(flag); }
     void RunGlobalAction(const std::string& item, const std::string& action) override
     {

@@ -18,9 +18,9 @@ protected:
         GameTest::SetUp();
         const fs::path source(KITE_GAME_SOURCE_DIR);
         const fs::path target(dir.Path());
-        for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall",
-                                  "data/hall_zi_1", "data/items", "data/cursors", "data/garden",
-                                  "data/letter_zoom", "data/frame_big", "data/gui_panel"}) {
+        for (const char* entry : {"default.xml", "en", "sounds", "video", "data/xml", "data/lua", "data/hall",
+                                  "data/hall_zi_1", "data/items", "data/cursors", "data/hearth", "data/alchemy",
+                                  "data/introgui", "data/images"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -64,6 +64,8 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
     ASSERT_EQ(Manager().ScreenCount(), 4);
     EXPECT_EQ(Manager().Screens[0].mName, "HALL");
     EXPECT_EQ(Manager().Screens[1].mName, "HALL_ZI_1");
+    EXPECT_EQ(Manager().Screens[2].mName, "HEARTH");
+    EXPECT_EQ(Manager().Screens[3].mName, "ALCHEMY");
     EXPECT_EQ(Manager().Screens[1].mParentName, "HALL");
     EXPECT_TRUE(Has("HALL_READY"));
     EXPECT_TRUE(ObjectOf(0, "glow").bHidden);
@@ -113,9 +115,57 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
     Frames(10);
     EXPECT_TRUE(Has("hall_done"));
     Act(0, "door_open", "CLICK");
-    EXPECT_EQ(Manager().mPendingScreen, Manager().FindScreen("GARDEN")) << "the garden, behind a black fade";
+    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "HALL_THE_END");
+    EXPECT_EQ(Manager().ActiveScreenID, 2); // on to the hearth
     EXPECT_EQ(ReadTestFile(dir.Path() + "/stdout.txt"), "hall: hello, open_door\nhall: hello, traveller\n");
     EXPECT_EQ(game.CallDepth(), 0);
+}
+
+// The opening cut-scene plays at the first entry of the hall only.
+TEST_F(SampleGameTest, TheFirstEntryPlaysTheOpeningCutScene)
+{
+    Act(0, "INIT", "ENTER");
+    ASSERT_NE(Game().mIntro, nullptr);
+    EXPECT_EQ(Game().mIntro->GetVideoName(), "intro");
+    EXPECT_FALSE(Game().mIntro->IsInScene());
+    EXPECT_TRUE(Game().mIntro->HasClip());
+    Game().mIntro.reset();
+    Act(0, "INIT", "ENTER");
+    EXPECT_EQ(Game().mIntro, nullptr);
+}
+
+// The hearth lights its fire (an object video in the alpha layout) and
+// unfolds the letter over the screen.
+TEST_F(SampleGameTest, TheHearthPlaysItsFireAndTheLetter)
+{
+    Act(2, "INIT", "ENTER");
+    McfObject& fire = ObjectOf(2, "video_fireplace");
+    ASSERT_NE(fire.mVideo, nullptr);
+    EXPECT_TRUE(fire.mVideo->IsClipPlaying());
+    Act(2, "letter", "CLICK");
+    ASSERT_NE(Game().mIntro, nullptr);
+    EXPECT_EQ(Game().mIntro->GetVideoName(), "letter");
+    EXPECT_TRUE(Game().mIntro->IsInScene());
+}
+
+// The alchemist's table: the recipe, three ingredients put into the vial,
+// which mixes and, after seven seconds, casts its spell.
+TEST_F(SampleGameTest, TheVialMixesTheIngredientsAndCastsTheSpell)
+{
+    Kite::McfFile& table = *Manager().Screens[3].mScene;
+    table.SendEvent("_enter"); // attaches the vial's effect
+    Act(3, "book", "CLICK");
+    EXPECT_TRUE(Has("VIAL_RECIPE"));
+    for (const char* ingredient : {"herb", "crystal", "feather"}) {
+        Act(3, ingredient, "CLICK");
+        EXPECT_TRUE(Game().ExecuteCommand(Kite::Cmd::IfHave, ingredient, nullptr, nullptr, nullptr, false));
+        Act(3, ingredient, "APPLY");
+    }
+    EXPECT_TRUE(Has("VIAL_USED_3"));
+    for (int i = 0; i < 8; ++i)
+        table.Update(100);
+    EXPECT_TRUE(Has("SPELL_DONE"));
+    EXPECT_FALSE(Has("VIAL_USED_1"));
 }
 
 TEST_F(SampleGameTest, QuitAsksTheMenuToTakeBackTheGame)

@@ -200,7 +200,7 @@ TEST_F(IntroDraw, TheSkipSceneIsShownAndTakesTheMouseOnlyOnceOffered)
 
 // A scene with a VIDEO_ object: a green 40 x 30 frame at (200, 150) and the
 // red clip "fire".
-class SceneVideoDraw : public IntroDraw {
+class CutSceneDraw : public IntroDraw {
 protected:
     void SetUp() override
     {
@@ -235,7 +235,7 @@ protected:
     McfObject* object = nullptr;
 };
 
-TEST_F(SceneVideoDraw, TheObjectShowsItsFrameUntilItsVideoPlays)
+TEST_F(CutSceneDraw, TheObjectShowsItsFrameUntilItsVideoPlays)
 {
     Frame();
     ASSERT_NE(object->mVideo, nullptr);
@@ -264,7 +264,7 @@ TEST_F(SceneVideoDraw, TheObjectShowsItsFrameUntilItsVideoPlays)
     EXPECT_GT(intro->mClip->GetTimePosition(), before);
 }
 
-TEST_F(SceneVideoDraw, ASceneWithoutSparklesNeverAdvancesItsVideo)
+TEST_F(CutSceneDraw, ASceneWithoutSparklesNeverAdvancesItsVideo)
 {
     room->bNoSparkles = true;
     Frame();
@@ -276,7 +276,7 @@ TEST_F(SceneVideoDraw, ASceneWithoutSparklesNeverAdvancesItsVideo)
     EXPECT_EQ(dynamic_cast<Kite::Intro*>(object->mVideo.get())->mClip->GetTimePosition(), 0.0f);
 }
 
-TEST_F(SceneVideoDraw, TheFirstFrameActionMayRemoveTheVideo)
+TEST_F(CutSceneDraw, TheFirstFrameActionMayRemoveTheVideo)
 {
     screens.screens = {room};
     screens.active = room;

@@ -8,7 +8,7 @@
 #include "graphics/Image.h"
 #include "menu/Intro.h"
 #include "scene/McfFile.h"
-#include "scene/SceneVideo.h"
+#include "scene/CutScene.h"
 #include "scene/SceneFixture.h"
 #include "support/TempGameDir.h"
 

@@ -234,7 +234,7 @@ TEST_F(IntroPlayback, ALoopingVideoFiresItsLoopActionAndNeverEnds)
     EXPECT_TRUE(screens.ended.empty());
 }
 
-TEST_F(IntroPlayback, AnInSceneVideoIsFinishedOnlyOnceFadedOut)
+TEST_F(IntroPlayback, AnInCutSceneIsFinishedOnlyOnceFadedOut)
 {
     WriteClip("long.ogv", std::vector<makeclip::Rgb>(20, kRed));
     Kite::Intro* overlay = Overlay("long");

@@ -252,3 +252,42 @@ TEST_F(SoundSchemeTest, TheTitleScreenSilencesThenPlaysItsOwnMusic)
 }
 
 } // namespace
+
+namespace {
+
+// A game runs (no title-screen rule): its cut-scene silences the music unless
+// the video's settings say MUTE 0; when it is gone the play list resumes.
+TEST_F(SoundSchemeTest, TheGamesCutSceneSilencesTheMusicUnlessItsSettingsSayNot)
+{
+    Track("theme_a");
+    const std::string clip = cliptest::MakeSolidClip(16, 16, 10, std::vector<makeclip::Rgb>(20, kRed));
+    dir.Write("video/muted.ogv", clip);
+    dir.Write("video/withmusic.ogv", clip);
+    dir.Write("video/withmusic.xml", R"(<settings><int name="MUTE" val="0"/></settings>)");
+    Make("");
+    app->mBoard->mMainMenu = std::make_unique<Kite::MainMenu>(app.get());
+    Kite::MainMenu& menu = *app->mBoard->mMainMenu;
+    menu.Update(1); // no opening video file: it ends at once
+    menu.Update(1);
+    ASSERT_EQ(menu.GetOpeningVideo(), nullptr);
+    menu.mPlayer = std::make_unique<Kite::Player>(app.get(), &menu);
+    scheme->OnEvent("music", "theme_a");
+    scheme->Update(1);
+    ASSERT_TRUE(Playing("theme_a"));
+
+    menu.mPlayer->mIntro = Kite::OwnCutScene(Kite::MakeCutScene("withmusic", true, false, false, true));
+    scheme->Update(1);
+    EXPECT_TRUE(Playing("theme_a"));
+    EXPECT_NE(Mix_FadingMusic(), MIX_FADING_OUT);
+
+    menu.mPlayer->mIntro = Kite::OwnCutScene(Kite::MakeCutScene("muted", true, false, false, true));
+    scheme->Update(1);
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    ASSERT_TRUE(UpdateUntil([] { return !Mix_PlayingMusic(); }));
+
+    menu.mPlayer->mIntro.reset();
+    ASSERT_TRUE(UpdateUntil([&] { return Playing("theme_a"); }));
+    menu.mPlayer.reset();
+}
+
+} // namespace
