@@ -1,5 +1,10 @@
 #include "menu/SoundScheme.h"
 
+#include "app/Board.h"
+#include "app/GameApp.h"
+#include "base/BadDataLog.h"
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "base/BadDataLog.h"
 #include "app/Board.h"
 #include "base/FileUtil.h"
