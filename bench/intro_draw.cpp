@@ -1,9 +1,10 @@
 // The cut-scene player's cost per 1366 x 768 frame on the main thread:
 //  - the conversion of a decoded frame (RGB, three bytes a pixel) into the
-//    image's pixel words, against libyuv's RAW to ARGB conversion of the
-//    same frame in the same run (goal: ratio at most 1.5);
-//  - the same for the alpha layout (colour above, alpha below), which has no
-//    library counterpart;
+//    image's pixel words, against the plain conversion one pixel at a time
+//    in the same run (goal: ratio at most 0.8; the player converts with
+//    libyuv's vector code);
+//  - the same for the alpha layout (colour above, alpha below), which the
+//    player converts in one plain pass (ratio about 1);
 //  - a whole Intro::Draw that shows a new frame (take, convert, commit to
 //    the texture) on the software renderer, timed only for the draws that
 //    show a frame (decoding runs on the library's worker).
@@ -19,7 +20,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <libyuv.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,7 +34,18 @@ namespace {
 
 constexpr int kWidth = 1366;
 constexpr int kHeight = 768;
-constexpr double kGoalRatio = 1.5;
+constexpr double kGoalRatio = 0.8;
+
+// The conversion written plainly, one pixel at a time: the baseline.
+void PlainConvert(const uint8_t* rgb, int width, int height, bool alphaBelow, uint32_t* out)
+{
+    const int rows = alphaBelow ? height / 2 : height;
+    const size_t count = static_cast<size_t>(rows) * width;
+    const uint8_t* alpha = rgb + count * 3;
+    for (size_t i = 0; i < count; ++i, rgb += 3, alpha += 3)
+        out[i] = (alphaBelow ? uint32_t(alpha[0]) << 24 : 0xFF000000u) | uint32_t(rgb[0]) << 16 |
+                 uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]);
+}
 
 std::vector<uint8_t> Frame(int height)
 {
@@ -47,47 +58,38 @@ double Milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Ours and the library's conversion, alternating within one run; the ratio
-// of the two medians is printed beside the goal.
-void ConvertOpaque(benchmark::State& state)
+// Ours and the plain conversion, alternating within one run; the ratio of
+// the two medians is printed beside the goal.
+void Convert(benchmark::State& state, bool alphaBelow)
 {
-    const std::vector<uint8_t> rgb = Frame(kHeight);
-    std::vector<uint32_t> ours(static_cast<size_t>(kWidth) * kHeight), library(ours.size());
-    std::vector<double> oursMs, libraryMs;
+    const int height = alphaBelow ? kHeight * 2 : kHeight;
+    const std::vector<uint8_t> rgb = Frame(height);
+    std::vector<uint32_t> ours(static_cast<size_t>(kWidth) * kHeight), plain(ours.size());
+    std::vector<double> oursMs, plainMs;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        Kite::ConvertVideoFrame(rgb.data(), kWidth, kHeight, false, ours.data());
+        Kite::ConvertVideoFrame(rgb.data(), kWidth, height, alphaBelow, ours.data());
         auto t1 = std::chrono::steady_clock::now();
-        libyuv::RAWToARGB(rgb.data(), kWidth * 3, reinterpret_cast<uint8_t*>(library.data()), kWidth * 4, kWidth,
-                          kHeight);
+        PlainConvert(rgb.data(), kWidth, height, alphaBelow, plain.data());
         auto t2 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ours.data());
-        benchmark::DoNotOptimize(library.data());
+        benchmark::DoNotOptimize(plain.data());
         oursMs.push_back(Milliseconds(t1 - t0));
-        libraryMs.push_back(Milliseconds(t2 - t1));
+        plainMs.push_back(Milliseconds(t2 - t1));
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    if (ours != library)
+    if (ours != plain)
         state.SkipWithError("the conversions differ");
     auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    const double a = median(oursMs), b = median(libraryMs);
+    const double a = median(oursMs), b = median(plainMs);
     state.counters["ms_per_frame"] = a;
-    state.counters["libyuv_ms"] = b;
+    state.counters["plain_ms"] = b;
     state.counters["ratio"] = a / b;
-    state.SetLabel("goal: ratio <= " + std::to_string(kGoalRatio).substr(0, 3));
-}
-
-void ConvertAlphaLayout(benchmark::State& state)
-{
-    const std::vector<uint8_t> rgb = Frame(kHeight * 2);
-    std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight);
-    for (auto _ : state) {
-        Kite::ConvertVideoFrame(rgb.data(), kWidth, kHeight * 2, true, out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
+    if (!alphaBelow)
+        state.SetLabel("goal: ratio <= " + std::to_string(kGoalRatio).substr(0, 3));
 }
 
 // A temporary game folder with a 1366 x 768 clip, removed at exit.
@@ -163,8 +165,8 @@ void IntroDraw(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ConvertOpaque)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ConvertAlphaLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(Convert, opaque, false)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(Convert, alpha_layout, true)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(IntroDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();
