@@ -53,7 +53,8 @@ TEST_F(ObjectFunctionsTest, SetObjectAppliesKnownKeysExactly)
     EXPECT_FLOAT_EQ(Find("chest")->fAngle, 45);
     EXPECT_FLOAT_EQ(lamp->fAngle, 0);
 
-    ASSERT_TRUE(RunLuaString("setobject(1, { locked = 0, color = '10,20', cmd = 'blue' })"));
+    // Two calls: the keys of one table come in no fixed order.
+    ASSERT_TRUE(RunLuaString("setobject(1, { locked = 0, color = '10,20' }) setobject(1, { cmd = 'blue' })"));
     EXPECT_FALSE(lamp->IsLocked());
     EXPECT_EQ(lamp->mRed, 100);
     EXPECT_EQ(lamp->mBlue, 255);
