@@ -9,8 +9,9 @@ pictures, and writes them as JPEG pairs (colour + grey alpha mask
 - game/data/hall_zi_1/hall_zi_1_bg.jpg: the cabinet's inside, 640 x 480;
 - game/data/hall_zi_1/hall_zi_1.jpg: its atlas of 256 x 128 (the key, the
   back arrow);
-- game/data/items/items.jpg: the inventory pictures, 256 x 64 (the key, and
-  the herb, the crystal and the feather of the alchemist's table).
+- game/data/items/items.jpg: the inventory pictures, 320 x 64 (the key, the
+  herb, the crystal and the feather of the alchemist's table, and the
+  garden's letter).
 
 The frame rectangles in data/xml/hall.xml, hall_zi_1.xml and items.xml
 follow the layouts below. Needs only Python 3 and cjpeg (Debian package
@@ -183,7 +184,7 @@ def letter_shape(c, left, top):
 
 
 def inventory():
-    c = Canvas(256, 64)
+    c = Canvas(320, 64)
     key_shape(c, 0, 0)                                         # key (0, 0, 96, 40)
     # herb (96, 0, 64, 64), crystal (160, 0, 48, 64), feather (208, 0, 40, 64)
     herb = lambda x, y: 255 if abs(x - 32 - 10 * math.sin(y / 9.0)) < 4 + 6 * abs(math.sin(y / 5.0)) else 0
@@ -192,6 +193,7 @@ def inventory():
     c.fill(160, 0, 48, 64, lambda x, y: mix((120, 170, 240), (40, 70, 160), y / 64.0), crystal)
     feather = lambda x, y: 255 if abs(x - 20) < 14 * math.sin(math.pi * y / 64.0) else 0
     c.fill(208, 0, 40, 64, lambda x, y: (235, 230, 220) if abs(x - 20) > 1 else (120, 100, 80), feather)
+    letter_shape(c, 256, 0)                                    # letter (256, 0, 64, 48)
     c.save(os.path.join(DATA, "items"), "items")
 
 

@@ -20,7 +20,7 @@ protected:
         const fs::path target(dir.Path());
         for (const char* entry : {"default.xml", "en", "sounds", "video", "data/xml", "data/lua", "data/hall",
                                   "data/hall_zi_1", "data/items", "data/cursors", "data/hearth", "data/alchemy",
-                                  "data/introgui", "data/images"}) {
+                                  "data/introgui", "data/images", "data/garden", "data/letter_zoom"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -61,7 +61,7 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
 {
     Kite::Player& game = Game();
     EXPECT_EQ(Kite::RunningGame(), &game);
-    ASSERT_EQ(Manager().ScreenCount(), 4);
+    ASSERT_EQ(Manager().ScreenCount(), 6);
     EXPECT_EQ(Manager().Screens[0].mName, "HALL");
     EXPECT_EQ(Manager().Screens[1].mName, "HALL_ZI_1");
     EXPECT_EQ(Manager().Screens[2].mName, "HEARTH");
@@ -116,6 +116,15 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
     EXPECT_TRUE(Has("hall_done"));
     Act(0, "door_open", "CLICK");
     EXPECT_EQ(app->GetString("BLACKBARTEXT"), "HALL_THE_END");
+    // On to the garden behind the black fade.
+    const int garden = Manager().FindScreen("GARDEN");
+    EXPECT_EQ(Manager().mPendingScreen, garden);
+    for (int i = 0; i < 200 && Manager().ActiveScreenID != garden; ++i)
+        Manager().Update(2);
+    EXPECT_EQ(Manager().ActiveScreenID, garden);
+    Act(garden, "to_hearth", "CLICK");
+    for (int i = 0; i < 200 && Manager().ActiveScreenID != 2; ++i)
+        Manager().Update(2);
     EXPECT_EQ(Manager().ActiveScreenID, 2); // on to the hearth
     EXPECT_EQ(ReadTestFile(dir.Path() + "/stdout.txt"), "hall: hello, open_door\nhall: hello, traveller\n");
     EXPECT_EQ(game.CallDepth(), 0);

@@ -20,7 +20,7 @@ protected:
         const fs::path target(dir.Path());
         for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall", "data/hall_zi_1",
                                   "data/items", "data/cursors", "data/garden", "data/letter_zoom", "data/frame_big",
-                                  "data/gui_panel"}) {
+                                  "data/gui_panel", "data/hearth", "data/alchemy", "data/introgui", "data/images"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -40,7 +40,7 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
     Start();
     const int hall = ScreenNamed("HALL"), cabinet = ScreenNamed("HALL_ZI_1"), garden = ScreenNamed("GARDEN"),
               letter = ScreenNamed("LETTER_ZOOM");
-    ASSERT_EQ(Screens().ScreenCount(), 4);
+    ASSERT_EQ(Screens().ScreenCount(), 6);
     ASSERT_EQ(Active(), hall);
     EXPECT_EQ(Bar(), "HALL_WELCOME");
     EXPECT_EQ(app->GetString(Bar()), "A cold hall. Something rattles in the cabinet.");
