@@ -11,8 +11,8 @@
 // Run by hand: build/bench/bench_intro_draw
 #include "ClipWriter.h"
 #include "Pictures.h"
-#include "app/Globals.h"
-#include "framework/GameApp.h"
+#include "base/Globals.h"
+#include "app/GameApp.h"
 #include "graphics/DrawContext.h"
 #include "menu/Intro.h"
 #include "menu/IntroFrame.h"

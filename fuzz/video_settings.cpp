@@ -4,8 +4,8 @@
 // layout); the logical screen is small so that drawing stays cheap.
 #include "ClipWriter.h"
 #include "Pictures.h"
-#include "app/Globals.h"
-#include "framework/GameApp.h"
+#include "base/Globals.h"
+#include "app/GameApp.h"
 #include "graphics/DrawContext.h"
 #include "menu/Intro.h"
 #include "support/FuzzGameFolder.h"

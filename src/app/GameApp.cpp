@@ -11,7 +11,6 @@
 #include "graphics/StartupFonts.h"
 #include "base/SoundEvents.h"
 #include "effects/GameStory.h"
-#include "base/SoundEvents.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
 #include "menu/Dialogs.h"
@@ -21,7 +20,6 @@
 #include "natives/SceneBindings.h"
 #include "scene/CutScene.h"
 #include "scene/EffectMaker.h"
-#include "scene/SceneVideo.h"
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -46,9 +44,13 @@ GameApp::GameApp()
 {
     StartVideoLibrary(1);
     gApp = this;
+    PlaceServices(true);
     // Cut-scenes, overlays and VIDEO_ objects play through the cut-scene
     // player; they and the story-following effects see the running game.
-    SetCutSceneMaker(&MakeIntro);
+    SetCutSceneMaker([](const std::string& name, bool canSkip, bool inScene, bool loop,
+                        bool startPlaying) -> CutScene* {
+        return new Intro(gApp, name, canSkip, inScene, loop, startPlaying);
+    });
     SetVideoScreensQuery([]() -> VideoScreens* { return RunningGame(); });
     SetGameStoryQuery([]() -> GameStory* { return RunningGame(); });
     bWindowed = false;
@@ -100,8 +102,7 @@ GameApp::~GameApp()
         mWidgetManager->RemoveWidget(mBoard.get());
         mBoard.reset();
     }
-    if (GetSoundEvents() == mSoundScheme.get())
-        SetSoundEvents(nullptr);
+    SoundEvents::Uninstall(mSoundScheme.get());
     mSoundScheme.reset();
     std::vector<std::unique_ptr<McfFile>> scenes = std::move(mScenes);
     scenes.clear();
@@ -124,7 +125,7 @@ GameApp::~GameApp()
 void GameApp::PlaceServices(bool install)
 {
     Kite::PlaceServices<SceneCache, ImageCache, SoundPlayer, EffectsLibrarySource, PlayerNameSource, ScriptSettings,
-                        GameCursor, AppShutdown>(this, install);
+                        GameCursor, AppShutdown, SoundDevices>(this, install);
     PlaceService<ScriptBindings>(&SceneScriptBindings(), install);
     PlaceService<EffectMaker>(&EffectFactory(), install);
 }
@@ -138,7 +139,7 @@ void GameApp::Init()
     FetchEffectImages();
     FetchSplashImage();
     mSoundScheme = std::make_unique<SoundScheme>();
-    SetSoundEvents(mSoundScheme.get());
+    SoundEvents::Install(mSoundScheme.get());
     CreateBoard();
 }
 

@@ -7,6 +7,7 @@
 #include "scene/PlayerNameSource.h"
 #include "scene/SceneCache.h"
 #include "script/ScriptSettings.h"
+#include "sound/SoundDevices.h"
 #include "sound/SoundPlayer.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ class McfEffectsLibrary;
 
 // The one application object (gApp, the same object as gAppBase). While it
 // exists it is also the installed scene cache, image cache, sound player,
-// effect library, player name, script settings, cursor and shutdown of the
+// effect library, player name, script settings, cursor, shutdown and mixer of the
 // layers below, and it installs the script bindings of the natives and the
 // effect factory.
 class GameApp : public AppBase,
@@ -34,7 +35,8 @@ class GameApp : public AppBase,
                 public PlayerNameSource,
                 public ScriptSettings,
                 public GameCursor,
-                public AppShutdown {
+                public AppShutdown,
+                public SoundDevices {
 public:
     GameApp();
     ~GameApp() override;
@@ -62,6 +64,14 @@ public:
     bool PlaySound(const std::string& name, float lowLevel = 1.0f, float highLevel = 1.0f,
                    bool stop = false, bool loop = false) override;
     void StopAllSounds() override;
+
+    // The mixer and its volumes (SoundDevices).
+    SDLMixerMusicInterface* GetMusicInterface() override { return mMusicInterface.get(); }
+    SDLMixerSoundManager* GetSoundManager() override { return mSoundManager.get(); }
+    float GetMusicVolume() const override { return AppBase::GetMusicVolume(); }
+    float GetEnvironmentVolume() const override { return fEnvironmentVolume; }
+    float GetSavedSfxVolume() const override { return fSavedSfxVolume; }
+    void SetSfxVolume(float volume) override { AppBase::SetSfxVolume(volume); }
 
     void SaveSettings();
 

@@ -2,11 +2,10 @@
 
 namespace Kite {
 
-namespace {
-SoundEvents* gInstalled = nullptr;
-} // namespace
-
-SoundEvents* GetSoundEvents() { return gInstalled; }
-void SetSoundEvents(SoundEvents* events) { gInstalled = events; }
+void SendSoundEvent(const char* event, const char* name)
+{
+    if (SoundEvents* events = SoundEvents::Installed())
+        events->OnEvent(event, name);
+}
 
 } // namespace Kite

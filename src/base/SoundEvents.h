@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Installable.h"
 
 namespace Kite {
 
@@ -6,15 +7,13 @@ namespace Kite {
 // screen entered or left, a video finished, a game started, events named by
 // the scripts. The application's music and ambient scheme implements it and
 // is installed while it exists; lower layers send their events through it.
-class SoundEvents {
+class SoundEvents : public Installable<SoundEvents> {
 public:
-    virtual ~SoundEvents() = default;
     // Either text may be null.
     virtual void OnEvent(const char* event, const char* name) = 0;
 };
 
-// The installed receiver, or null.
-SoundEvents* GetSoundEvents();
-void SetSoundEvents(SoundEvents* events);
+// Sends an event to the installed receiver; nothing without one.
+void SendSoundEvent(const char* event, const char* name);
 
 } // namespace Kite

@@ -1,14 +1,14 @@
 #include "effects/FxCommon.h"
 
-#include "app/AppBase.h"
-#include "app/GameApp.h"
 #include "base/Random.h"
+#include "base/ScreenSizes.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
-#include "base/TruncToInt.h"
 #include "scene/SimpleEmitter.h"
+#include "sound/SoundPlayer.h"
 
 namespace Kite::Fx {
 
@@ -56,13 +56,13 @@ float SceneOffsetX(const McfObject& object) { return object.mScene ? object.mSce
 float SceneOffsetY(const McfObject& object) { return object.mScene ? object.mScene->fOffsetY : 0.0f; }
 float SceneRestOffsetX(const McfObject& object) { return object.mScene ? object.mScene->fRestOffsetX : 0.0f; }
 
-int ScreenWidth() { return gAppBase ? gAppBase->mWidth : 1366; }
-int ScreenHeight() { return gAppBase ? gAppBase->mHeight : 768; }
+int ScreenWidth() { return LogicalWidthOr(1366); }
+int ScreenHeight() { return LogicalHeightOr(768); }
 
 void PlayEffectSound(const std::string& name)
 {
-    if (gApp)
-        gApp->PlaySound(name, 1.0f, 1.0f, false, false);
+    if (SoundPlayer* sounds = SoundPlayer::Installed())
+        sounds->PlaySound(name, 1.0f, 1.0f, false, false);
 }
 
 void DrawEmitterAdditive(DrawContext* dc, SimpleEmitter& emitter, Image* image)

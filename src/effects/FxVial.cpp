@@ -2,11 +2,11 @@
 
 #include "effects/FxCommon.h"
 #include "effects/GameStory.h"
-#include "app/AppBase.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
 #include "graphics/StartupFonts.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
@@ -78,10 +78,8 @@ void CFxVialReady::Draw(DrawContext* dc) { DrawEmitterAdditive(dc, mEmitter, gIm
 
 CFxVial::CFxVial(McfObject* object) : McfFx(object), mEmitter(VialEmitter(255))
 {
-    if (gAppBase) {
-        mDustImage.reset(gAppBase->GetImage("Data/Images/dust"));
-        mRecipeImage.reset(gAppBase->GetImage("Data/Images/recipe"));
-    }
+    mDustImage.reset(Kite::GetAppImage("Data/Images/dust"));
+    mRecipeImage.reset(Kite::GetAppImage("Data/Images/recipe"));
 }
 
 CFxVial::~CFxVial() = default;

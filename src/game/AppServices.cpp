@@ -3,6 +3,7 @@
 #include "base/AppShutdown.h"
 #include "base/GameCursor.h"
 #include "base/ScreenSizes.h"
+#include "base/SoundEvents.h"
 #include "graphics/Image.h"
 #include "graphics/ImageSource.h"
 #include "scene/SceneCache.h"
@@ -48,11 +49,7 @@ void SetGameCursorObject(McfObject* object)
 
 McfFile* CursorScene() { return SharedScene("cursors"); }
 
-void SoundSchemeEvent(const char*, const std::string&)
-{
-    // The music and ambient scheme takes its events once it is built; the
-    // scheme on hand has no events.
-}
+void SoundSchemeEvent(const char* event, const std::string& name) { SendSoundEvent(event, name.c_str()); }
 
 void ShutdownApp()
 {

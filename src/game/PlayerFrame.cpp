@@ -2,7 +2,6 @@
 
 #include "base/FileUtil.h"
 #include "game/AppServices.h"
-#include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"
 #include "game/PlayerCall.h"
 #include "game/ProfileSummary.h"
@@ -13,27 +12,19 @@
 
 namespace Kite {
 
-namespace {
-McfFile* ActiveScene(ScreenSelect* screens)
-{
-    ScreenEntry* active = screens ? screens->ActiveScreen() : nullptr;
-    return active ? active->mScene.get() : nullptr;
-}
-} // namespace
-
 void Player::Update(float elapsed)
 {
     PlayerCall call(*this);
     if (mIntro) {
-        UpdateCutScene(*mIntro, elapsed, mScreenSelect.get(), ActiveScene(mScreenSelect.get()));
+        mIntro->UpdateAndFireEvents(elapsed, this, ActiveScene());
         // Its events may have ended it or started another.
-        if (mIntro && CutSceneFinished(*mIntro) && !(mScreenSelect && mScreenSelect->bClosing))
+        if (mIntro && mIntro->IsFinished() && !(mScreenSelect && mScreenSelect->bClosing))
             mIntro.reset();
     }
     if (mIntro) {
         ScreenEntry* active = mScreenSelect ? mScreenSelect->ActiveScreen() : nullptr;
-        const bool named = !CutSceneHidesName(*mIntro) && !(active && active->IsCloseUp());
-        SetLuaString("INTROPLAYING", named ? CutSceneName(*mIntro) : std::string());
+        const bool named = !mIntro->IsEnding() && !(active && active->IsCloseUp());
+        SetLuaString("INTROPLAYING", named ? mIntro->GetVideoName() : std::string());
         SetGameCursor("cursor");
     } else {
         SetLuaString("INTROPLAYING", "");
@@ -63,11 +54,11 @@ void Player::Update(float elapsed)
 void Player::Draw(DrawContext* dc)
 {
     PlayerCall call(*this);
-    if (!mIntro || CutSceneIsOverlay(*mIntro)) {
+    if (!mIntro || mIntro->IsInScene()) {
         if (mScreenSelect)
             mScreenSelect->Draw(dc);
     } else {
-        DrawCutScene(*mIntro, dc, ActiveScene(mScreenSelect.get()));
+        mIntro->Draw(dc, ActiveScene());
     }
 }
 
@@ -75,7 +66,7 @@ void Player::MouseMove(int x, int y)
 {
     PlayerCall call(*this);
     if (mIntro)
-        CutSceneMouseMove(*mIntro, x, y);
+        mIntro->MouseMove(x, y);
     else if (mScreenSelect)
         mScreenSelect->MouseMove(x, y);
 }
@@ -84,7 +75,7 @@ void Player::MouseDown(int x, int y, int button)
 {
     PlayerCall call(*this);
     if (mIntro)
-        CutSceneMouseDown(*mIntro, x, y, button);
+        mIntro->MouseDown(x, y, button);
     else if (mScreenSelect)
         mScreenSelect->MouseDown(x, y, button);
 }
@@ -93,7 +84,7 @@ void Player::MouseUp(int x, int y, int button)
 {
     PlayerCall call(*this);
     if (mIntro)
-        CutSceneMouseUp(*mIntro, x, y, button);
+        mIntro->MouseUp(x, y, button);
     else if (mScreenSelect)
         mScreenSelect->MouseUp(x, y, button);
 }
@@ -102,7 +93,7 @@ void Player::KeyDown(int key)
 {
     PlayerCall call(*this);
     if (mIntro)
-        CutSceneKeyDown(*mIntro, key);
+        mIntro->KeyDown(key);
     else if (mScreenSelect)
         mScreenSelect->KeyDown(key);
 }
@@ -111,7 +102,7 @@ void Player::KeyChar(int character)
 {
     PlayerCall call(*this);
     if (mIntro)
-        CutSceneKeyChar(*mIntro, character);
+        mIntro->KeyChar(character);
     if (mScreenSelect)
         mScreenSelect->KeyChar(character);
 }

@@ -3,7 +3,6 @@
 #include "base/Globals.h"
 #include "base/FileUtil.h"
 #include "game/AppServices.h"
-#include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
@@ -141,16 +140,20 @@ void ScreenSelect::ChangeScreen(int index)
         SoundSchemeEvent("leave", StringToLower(a.mParentName));
     SoundSchemeEvent("leave", a.mScene->mName);
 
-    if (!bSaving && mGame->mIntro && CutSceneIsOverlay(*mGame->mIntro))
-        StopCutScene(*mGame->mIntro, this, a.mScene.get());
+    // A is still the active screen: the overlay's end events see its scene.
+    StopGameVideo();
 
     if (bothFull) {
         McfFile& scene = *a.mScene;
-        // Walked by index: the end events run scripts.
+        // Walked by index, each video read again: the end events run
+        // scripts.
         for (size_t i = 0; i < scene.mObjects.size(); ++i) {
-            McfObject* object = scene.mObjects[i].get();
-            if (object->mVideo && VideoShownFrame(*object->mVideo))
-                StopCutScene(*object->mVideo, this, &scene);
+            CutScene* video = scene.mObjects[i]->mVideo.get();
+            if (!video || !video->HasClip() || !video->HasShownFrame())
+                continue;
+            video->Stop();
+            if (i < scene.mObjects.size() && scene.mObjects[i]->mVideo.get() == video)
+                video->UpdateAndFireEvents(0, mGame, &scene);
         }
         for (size_t i = 0; i < scene.mObjects.size(); ++i)
             scene.mObjects[i]->mVideo.reset();

@@ -4,7 +4,6 @@
 #include "base/FileUtil.h"
 #include "base/Types.h"
 #include "game/AppServices.h"
-#include "game/CutSceneCalls.h"
 #include "game/GameMenu.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
@@ -21,10 +20,10 @@ namespace Kite {
 namespace {
 
 // An overlay cut-scene that still plays takes the pointer.
-Intro* PlayingOverlay(Player* game)
+CutScene* PlayingOverlay(Player* game)
 {
-    Intro* intro = game ? game->mIntro.get() : nullptr;
-    return intro && CutSceneIsOverlay(*intro) && !CutSceneStopped(*intro) ? intro : nullptr;
+    CutScene* intro = game ? game->mIntro.get() : nullptr;
+    return intro && intro->IsInScene() && !intro->IsStopped() ? intro : nullptr;
 }
 
 // Whether the pointer is over an object of another scene (the close-up
@@ -80,8 +79,8 @@ void ScreenSelect::MouseDown(int x, int y, int button)
     if (Screens.empty() || !mGame)
         return;
     PlayerCall call(*mGame);
-    if (Intro* overlay = PlayingOverlay(mGame)) {
-        CutSceneMouseDown(*overlay, x, y, button);
+    if (CutScene* overlay = PlayingOverlay(mGame)) {
+        overlay->MouseDown(x, y, button);
         return;
     }
     if (button == -1 && mHeldItem) {
@@ -267,8 +266,8 @@ void ScreenSelect::MouseMove(int x, int y)
         screen->mPuzzle->MouseMove(x, y);
     if (ScreenEntry* screen = ActiveScreen())
         screen->mScene->MouseMove(x, y);
-    if (Intro* overlay = PlayingOverlay(mGame))
-        CutSceneMouseMove(*overlay, x, y);
+    if (CutScene* overlay = PlayingOverlay(mGame))
+        overlay->MouseMove(x, y);
     else if (!mGame->mIntro && mGuiPanel)
         mGuiPanel->MouseMove(x, y);
     UpdateCloseHover(x, y);

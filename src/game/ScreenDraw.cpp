@@ -3,7 +3,6 @@
 #include "base/Globals.h"
 #include "base/Types.h"
 #include "game/AppServices.h"
-#include "game/CutSceneCalls.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
 #include "graphics/DrawContext.h"
@@ -77,7 +76,7 @@ void ScreenSelect::Draw(DrawContext* dc)
         return;
     PlayerCall call(*mGame);
     const bool modal = IsModalDialogOpen();
-    Intro* intro = mGame->mIntro.get();
+    CutScene* intro = mGame->mIntro.get();
     ScreenEntry& active = Screens[static_cast<size_t>(ActiveScreenID)];
     McfFile& scene = *active.mScene;
     const bool closeUp = active.IsCloseUp();
@@ -101,7 +100,7 @@ void ScreenSelect::Draw(DrawContext* dc)
         main = false;
     if (closeUp && !active.bTransition && bZoomClosing)
         main = false;
-    const bool clearView = !intro || CutSceneFade(*intro) < 1;
+    const bool clearView = !intro || intro->GetFade() < 1;
 
     if (closeUp)
         DrawParentBackdrop(dc, active, clearView);
@@ -195,17 +194,18 @@ void ScreenSelect::Draw(DrawContext* dc)
     gZoomEnabled = false;
     WholeScreenClip(dc);
 
-    if (intro && CutSceneIsOverlay(*intro)) {
+    if (intro && intro->IsInScene()) {
         if (framed) {
             const FramePlace frame = CloseUpFrame(scene);
-            SetCutScenePosition(*intro, TruncToInt(frame.left), TruncToInt(frame.top));
+            intro->SetPosition(TruncToInt(frame.left), TruncToInt(frame.top));
         } else {
-            SetCutScenePosition(*intro, TruncToInt(scene.fOffsetX), TruncToInt(scene.fOffsetY));
+            intro->SetPosition(TruncToInt(scene.fOffsetX), TruncToInt(scene.fOffsetY));
         }
-        DrawCutScene(*intro, dc, &scene);
+        intro->Draw(dc, &scene);
         gZoomEnabled = false;
-        // The overlay hides the scene until its first frame.
-        if (mGame->mIntro && !CutSceneShownFrame(*mGame->mIntro) && !CutSceneFadesIn(*mGame->mIntro))
+        // The overlay hides the scene until its first frame; the draw may
+        // have ended it, so it is read again.
+        if (mGame->mIntro && !mGame->mIntro->HasShownFrame() && !mGame->mIntro->FadesIn())
             FillBlack(dc, 255);
     }
 

@@ -49,6 +49,8 @@ public:
     // deleted.
     void StopGameVideo();
     void StopSceneVideos();
+    // The download progress of the game's data in percent: always whole.
+    int DownloadProgress() const { return 100; }
     // Clicks on scene objects are locked wherever they land.
     bool IsPointBlocked(int, int) override { return bLocked; }
 

@@ -1,6 +1,5 @@
 #include "game/ScreenSelect.h"
 
-#include "game/CutSceneCalls.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
 #include "scene/McfFile.h"

@@ -1,9 +1,7 @@
 #include "menu/Intro.h"
 
-#include "base/BadDataLog.h"
-#include "app/Board.h"
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
-#include "app/GameApp.h"
 #include "base/SoundEvents.h"
 #include "graphics/Image.h"
 #include "menu/IntroApp.h"
@@ -30,11 +28,6 @@ OwnedPtr<Intro> OwnIntro(Intro* intro)
     return OwnedPtr<Intro>(intro, ErasedDeleter<Intro>{[](Intro* p) { DisposeCutScene(p); }});
 }
 
-CutScene* MakeIntro(const std::string& name, bool canSkip, bool inScene, bool loop, bool startPlaying)
-{
-    return new Intro(gApp, name, canSkip, inScene, loop, startPlaying);
-}
-
 Intro::Intro(GameApp* app, const std::string& name, bool canSkip, bool inScene, bool loop, bool startPlaying)
     : CEventListener(8, nullptr), mApp(app), mVideoName(name), bInScene(inScene), bLoop(loop), bCanSkip(canSkip),
       bStartPlaying(startPlaying)
@@ -47,7 +40,7 @@ Intro::~Intro()
     mSubtitle = nullptr;
     mSettings.reset();
     if (!bInScene)
-        IntroApp::StopMixerSounds(mApp);
+        IntroApp::StopMixerSounds();
     if (mClip)
         mClip->Stop();
     DestroyClip();
@@ -122,7 +115,7 @@ bool Intro::Open(const std::string& name)
     mClip->SetAutoRestart(bLoop);
     mSourceRect = IntRect{0, 0, mVideoWidth, bAlphaBelow ? mVideoHeight / 2 : mVideoHeight};
     if (!bKeepSubtitle)
-        IntroApp::SetString(mApp, "SUBTITLE", std::string());
+        IntroApp::SetString("SUBTITLE", std::string());
     return true;
 }
 
@@ -221,7 +214,7 @@ void Intro::ApplySetting(const TiXmlElement& element)
         fSkipDelay = static_cast<float>(n);
     } else if (name == "CANSKIP") {
         bCanSkip = n > 0;
-        if (McfFile* gui = IntroApp::SkipScene(mApp))
+        if (McfFile* gui = IntroApp::SkipScene())
             gui->SendEvent("_start", nullptr, false);
     } else if (name == "KEEPSUBTITLE") {
         bKeepSubtitle = n > 0;
@@ -251,7 +244,7 @@ void Intro::Update(float elapsed)
     if (!Video::GetManager())
         return;
     if (!bInScene)
-        IntroApp::RequestCursor(mApp, "cursor");
+        IntroApp::RequestCursor("cursor");
 
     const float b = fSpeed * elapsed;
     float c = b * 0.01f;
@@ -293,7 +286,7 @@ void Intro::Update(float elapsed)
 
     fSkipDelay -= b * 0.03f;
     if (IsSkipOffered())
-        if (McfFile* gui = IntroApp::SkipScene(mApp))
+        if (McfFile* gui = IntroApp::SkipScene())
             gui->Update(b);
 }
 
@@ -321,11 +314,11 @@ void Intro::UpdateAndFireEvents(float elapsed, VideoScreens* screens, McfFile* s
     // The end events, once per video.
     screens->VideoEnded(!bInScene);
     if (!bInScene)
-        IntroApp::StopSoundsByName(mApp);
-    if (SoundEvents* events = GetSoundEvents())
+        IntroApp::StopSoundsByName();
+    if (SoundEvents* events = SoundEvents::Installed())
         events->OnEvent("finish", StringToLower(mVideoName).c_str());
     if (screens->HasInitItem(scene)) {
-        IntroApp::PlaySound(mApp, FormatString("voiceovers/%s", mVoice.c_str()), true);
+        IntroApp::PlaySound(FormatString("voiceovers/%s", mVoice.c_str()), true);
         screens->RunInitAction(scene, "FINISH_" + upperName, true);
     }
 }
@@ -341,7 +334,7 @@ void Intro::Stop()
 {
     CutSceneCall call(this);
     if (!bInScene)
-        IntroApp::StopMixerSounds(mApp);
+        IntroApp::StopMixerSounds();
     bStopped = bEnded = true;
     if (mClip)
         mClip->Stop();
@@ -357,8 +350,8 @@ void Intro::Command(const std::string& text, const std::string&)
         mClip->Stop();
     fDelay = 0;
     bStopped = true;
-    IntroApp::StopSoundsByName(mApp);
-    IntroApp::FadeOutMusic(mApp, 0.004);
+    IntroApp::StopSoundsByName();
+    IntroApp::FadeOutMusic(0.004);
 }
 
 bool Intro::IsSkipOffered() const { return !bEnded && bCanSkip && fSkipDelay <= 0; }
@@ -367,7 +360,7 @@ void Intro::MouseDown(int x, int y, int)
 {
     CutSceneCall call(this);
     if (IsSkipOffered())
-        if (McfFile* gui = IntroApp::SkipScene(mApp))
+        if (McfFile* gui = IntroApp::SkipScene())
             gui->MouseDown(x, y);
 }
 
@@ -375,7 +368,7 @@ void Intro::MouseMove(int x, int y)
 {
     CutSceneCall call(this);
     if (IsSkipOffered())
-        if (McfFile* gui = IntroApp::SkipScene(mApp))
+        if (McfFile* gui = IntroApp::SkipScene())
             gui->MouseMove(x, y);
 }
 
@@ -383,7 +376,7 @@ void Intro::MouseUp(int x, int y, int)
 {
     CutSceneCall call(this);
     if (IsSkipOffered())
-        if (McfFile* gui = IntroApp::SkipScene(mApp))
+        if (McfFile* gui = IntroApp::SkipScene())
             gui->MouseUp(x, y);
 }
 

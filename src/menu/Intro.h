@@ -158,7 +158,4 @@ private:
 // Ownership of a player, released safely (see CutScene).
 OwnedPtr<Intro> OwnIntro(Intro* intro);
 
-// A new player of the application (the maker the application installs).
-CutScene* MakeIntro(const std::string& name, bool canSkip, bool inScene, bool loop, bool startPlaying);
-
 } // namespace Kite

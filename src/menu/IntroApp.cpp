@@ -1,53 +1,63 @@
 #include "menu/IntroApp.h"
 
-#include "app/Board.h"
-#include "app/GameApp.h"
+#include "base/GameCursor.h"
+#include "base/ScreenSizes.h"
+#include "base/StringSource.h"
+#include "scene/SceneCache.h"
 #include "sound/SDLMixerMusicInterface.h"
 #include "sound/SDLMixerSoundManager.h"
+#include "sound/SoundDevices.h"
+#include "sound/SoundPlayer.h"
 
 namespace Kite::IntroApp {
 
-McfFile* SkipScene(GameApp* app) { return app ? app->GetScene("introgui") : nullptr; }
-
-std::string GetString(GameApp* app, const std::string& key) { return app ? app->GetString(key) : std::string(); }
-
-void SetString(GameApp* app, const std::string& key, const std::string& value)
+McfFile* SkipScene()
 {
-    if (app)
-        app->SetString(key, value);
+    SceneCache* scenes = SceneCache::Installed();
+    return scenes ? scenes->GetScene("introgui") : nullptr;
 }
 
-void PlaySound(GameApp* app, const std::string& name, bool stop)
+std::string GetString(const std::string& key) { return GetAppString(key); }
+
+void SetString(const std::string& key, const std::string& value)
 {
-    if (app)
-        app->PlaySound(name, 1.0f, 1.0f, stop, false);
+    if (StringSource* strings = StringSource::Installed())
+        strings->SetString(key, value);
 }
 
-void StopSoundsByName(GameApp* app)
+void PlaySound(const std::string& name, bool stop)
 {
-    if (app)
-        app->StopAllSounds();
+    if (SoundPlayer* sounds = SoundPlayer::Installed())
+        sounds->PlaySound(name, 1.0f, 1.0f, stop, false);
 }
 
-void StopMixerSounds(GameApp* app)
+void StopSoundsByName()
 {
-    if (app && app->mSoundManager)
-        app->mSoundManager->StopAllSounds();
+    if (SoundPlayer* sounds = SoundPlayer::Installed())
+        sounds->StopAllSounds();
 }
 
-void FadeOutMusic(GameApp* app, double speed)
+void StopMixerSounds()
 {
-    if (app && app->mMusicInterface)
-        app->mMusicInterface->FadeOutAll(true, speed);
+    SoundDevices* devices = SoundDevices::Installed();
+    if (SDLMixerSoundManager* manager = devices ? devices->GetSoundManager() : nullptr)
+        manager->StopAllSounds();
 }
 
-void RequestCursor(GameApp* app, const std::string& name)
+void FadeOutMusic(double speed)
 {
-    if (app && app->mBoard)
-        app->mBoard->SetCursor(name);
+    SoundDevices* devices = SoundDevices::Installed();
+    if (SDLMixerMusicInterface* music = devices ? devices->GetMusicInterface() : nullptr)
+        music->FadeOutAll(true, speed);
 }
 
-int ScreenWidth(GameApp* app) { return app ? app->mWidth : 1366; }
-int ScreenHeight(GameApp* app) { return app ? app->mHeight : 768; }
+void RequestCursor(const std::string& name)
+{
+    if (GameCursor* cursor = GameCursor::Installed())
+        cursor->SetCursor(name);
+}
+
+int ScreenWidth() { return LogicalWidthOr(1366); }
+int ScreenHeight() { return LogicalHeightOr(768); }
 
 } // namespace Kite::IntroApp

@@ -31,7 +31,7 @@ void Intro::Draw(DrawContext* dc, McfFile* scene)
 {
     CutSceneCall call(this);
     mPrevFrameCount = mFrameCount;
-    const int screenWidth = IntroApp::ScreenWidth(mApp), screenHeight = IntroApp::ScreenHeight(mApp);
+    const int screenWidth = IntroApp::ScreenWidth(), screenHeight = IntroApp::ScreenHeight();
     if (dc)
         dc->SetClipRect(0, 0, screenWidth, screenHeight);
 
@@ -73,13 +73,13 @@ void Intro::Draw(DrawContext* dc, McfFile* scene)
                 }
 
     if (dc && IsSkipOffered() && fFade > 0)
-        if (McfFile* gui = IntroApp::SkipScene(mApp)) {
+        if (McfFile* gui = IntroApp::SkipScene()) {
             gui->mAlpha = TruncToInt(fFade * 255.0f);
             gui->Draw(dc, 0);
             if (IsRetired())
                 return;
-            IntroApp::SetString(mApp, "VIDEO", mVideoName);
-            IntroApp::SetString(mApp, "VIDEOFRAME", std::to_string(mFrameCount));
+            IntroApp::SetString("VIDEO", mVideoName);
+            IntroApp::SetString("VIDEOFRAME", std::to_string(mFrameCount));
         }
 
     DrawSubtitles();
@@ -135,7 +135,7 @@ void Intro::DrawPicture(DrawContext* dc, MemoryImage* image, int alpha)
 void Intro::DrawFullScreen(DrawContext* dc, MemoryImage* image)
 {
     const int width = image->GetWidth(), height = image->GetHeight();
-    const long long screenWidth = IntroApp::ScreenWidth(mApp), screenHeight = IntroApp::ScreenHeight(mApp);
+    const long long screenWidth = IntroApp::ScreenWidth(), screenHeight = IntroApp::ScreenHeight();
     if (width < kFullWidth) {
         dc->DrawImageScaled(image, 0, mBorder, ClampToInt(screenWidth + 1),
                             ClampToInt(screenHeight - 2LL * mBorder + 1));
@@ -166,7 +166,7 @@ void Intro::FirstFrameEvents(DrawContext* dc, McfFile* scene)
     }
     const std::string lower = StringToLower(mVideoName);
     if (FileExists(FormatString("sounds/video/%s.ogg", lower.c_str())))
-        IntroApp::PlaySound(mApp, FormatString("video/%s", lower.c_str()), false);
+        IntroApp::PlaySound(FormatString("video/%s", lower.c_str()), false);
 }
 
 float Intro::SubtitleTime() const
@@ -195,14 +195,14 @@ void Intro::DrawSubtitles()
     const float end = ParseFloat(endText ? endText : "");
     if (name.empty() || t < start || t >= end || bEnding) {
         if (!bKeepSubtitle)
-            IntroApp::SetString(mApp, "SUBTITLE", std::string());
+            IntroApp::SetString("SUBTITLE", std::string());
     } else {
         if (fLastSubtitleTime < start) {
-            IntroApp::PlaySound(mApp, FormatString("voiceovers/%s", mVoice.c_str()), true);
-            IntroApp::PlaySound(mApp, FormatString("voiceovers/%s", name.c_str()), false);
+            IntroApp::PlaySound(FormatString("voiceovers/%s", mVoice.c_str()), true);
+            IntroApp::PlaySound(FormatString("voiceovers/%s", name.c_str()), false);
             mVoice = name;
         }
-        IntroApp::SetString(mApp, "SUBTITLE", IntroApp::GetString(mApp, name));
+        IntroApp::SetString("SUBTITLE", IntroApp::GetString(name));
     }
     fLastSubtitleTime = t;
     if (end < t)

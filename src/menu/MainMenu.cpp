@@ -1,8 +1,7 @@
 #include "menu/MainMenu.h"
 
 #include "base/ScreenSizes.h"
-#include "app/AppBase.h"
-#include "app/GameApp.h"
+#include "base/SoundEvents.h"
 #include "game/AppServices.h"
 #include "game/DownloadProgress.h"
 #include "graphics/DrawContext.h"
@@ -48,10 +47,24 @@ MainMenu::MainMenu(GameApp* app, const Adopter& adopt)
     : CEventListener(7, nullptr), McfFile("MainMenu", false), mApp(app)
 {
     mScene = this;
-    // Full screen, not skippable unless its own settings offer it, playing,
-    // not looping.
     InstallGameMenu(this);
+    mLoadingScene = SharedScene("loading");
+
+    const std::string defaultName = GetAppString("DEFAULT_PLAYER");
+    mProfileName = defaultName;
+    LoadLastProfile(mProfileName);
+    if (mProfileName.empty())
+        mProfileName = defaultName;
+
+    ListProfiles();
+
+    if (adopt)
+        adopt(this);
+
+    // Full screen, not skippable unless its own settings offer it, not
+    // looping, playing.
     mOpeningVideo = OwnIntro(new Intro(app, "preintro", false, false, false, true));
+
     SendEvent("_enter");
 }
 
@@ -85,7 +98,15 @@ void MainMenu::Update(float elapsed)
         return;
     }
 
-    // The opening video "preintro" plays here, alone, until it ends.
+    // The opening video plays alone until it has finished; the menu scene
+    // shows through while it fades.
+    if (mOpeningVideo && !mOpeningVideo->IsFinished()) {
+        mOpeningVideo->Update(elapsed);
+        if (!mOpeningVideo || mOpeningVideo->fFade < 1)
+            McfFile::Update(elapsed);
+        return;
+    }
+    mOpeningVideo.reset();
 
     if (bReturnToMenu && gDialogStack.empty() && !GameBusy())
         ReturnToMenu();
@@ -102,17 +123,37 @@ void MainMenu::Update(float elapsed)
         top->Update(elapsed);
 }
 
-void MainMenu::Update(float elapsed)
+void MainMenu::MakeGame()
 {
-    if (mOpeningVideo && !mOpeningVideo->IsFinished()) {
-        mOpeningVideo->Update(elapsed);
-        // The menu scene shows through while the video fades.
-        if (!mOpeningVideo || mOpeningVideo->fFade < 1)
-            McfFile::Update(elapsed);
-        return;
+    // The old game goes before the new one is made: nothing may reach it
+    // while it is deleted.
+    std::unique_ptr<Player> old = std::move(mPlayer);
+    old.reset();
+    mPlayer = std::make_unique<Player>(mApp, this);
+    SendSoundEvent("reset", nullptr);
+    mPlayer->NewSession(false, bBonusChapter);
+}
+
+void MainMenu::ReturnToMenu()
+{
+    bStarting = false;
+    mLoadingPercent = 0;
+    fTransition = 0;
+    StopGameSounds();
+    SetGameCursor("cursor");
+    fMenuFade = 1;
+    bReturnToMenu = false;
+    // The summary is reset only for a profile without a name: a finished
+    // game has just marked it (bRestart), which must be kept.
+    if (mProfileName.empty()) {
+        mProfileName = GetAppString("DEFAULT_PLAYER");
+        mProfile.Reset();
     }
-    mOpeningVideo.reset();
-    McfFile::Update(elapsed);
+    SaveProfile(mProfileName, true);
+    std::unique_ptr<Player> game = std::move(mPlayer);
+    game.reset();
+    ListProfiles();
+    SendEvent("_enter");
 }
 
 void MainMenu::Draw(DrawContext* dc)
@@ -122,70 +163,138 @@ void MainMenu::Draw(DrawContext* dc)
         DrawLoadingScreen(dc);
         return;
     }
+    if (mPlayer) {
+        // The menu's pictures are not needed while a game runs.
+        mAtlas.reset();
+        mBackground.reset();
+        bImagesPending = true;
+        CEventListener& game = *mPlayer;
+        game.Draw(dc);
+        DrawDialogs(dc);
+        return;
+    }
+    DrawMenu(dc);
+}
+
+void MainMenu::DrawMenu(DrawContext* dc)
+{
+    // Centred and bottom-aligned on the logical screen.
+    const ScreenSizes* screen = ScreenSizes::Installed();
+    if (screen) {
+        fOffsetX = static_cast<float>((screen->LogicalWidth() - screen->GameWidth()) / 2);
+        fOffsetY = static_cast<float>(screen->LogicalHeight() - screen->GameHeight());
+    }
+
     if (!mOpeningVideo || mOpeningVideo->fFade < 1) {
         McfFile::Draw(dc, 0);
         McfFile::Draw(dc, 1);
+        if (dc && screen) {
+            dc->SetFont(gMedFont);
+            dc->SetColor(Color(255, 255, 255, 255));
+            dc->WriteString("v1.0", screen->LogicalWidth() - 100, screen->LogicalHeight() - 10, 0, -1);
+        }
+        if (fMenuFade > 0)
+            FillScreen(dc, std::min(255, static_cast<int>(fMenuFade * 255)));
     }
     if (mOpeningVideo) {
-        Intro* video = mOpeningVideo.get();
-        const bool shownBefore = video->bFrameShown;
-        if (!shownBefore && dc && gAppBase) {
-            dc->SetColorizeImages(false);
-            dc->SetColor(Color(0, 0, 0, 255));
-            dc->FillRect(0, 0, static_cast<float>(gAppBase->mWidth), static_cast<float>(gAppBase->mHeight));
+        DrawOpeningVideo(dc);
+        return;
+    }
+
+    if (dc)
+        dc->SetColorizeImages(false);
+    if (DownloadProgress() < 100 && mLoadingScene && screen) {
+        // The download bar: the status bar once where it stands, then the
+        // scene placed above the bottom with the bar cropped to the percent.
+        if (McfObject* status = mLoadingScene->FindObject("lbarstatus"))
+            status->Draw(dc, mLoadingScene->mAtlas.get(), mLoadingScene);
+        const int bar = mLoadingScene->FindObjectIndex("lbar");
+        mLoadingScene->fOffsetX =
+            static_cast<float>(screen->LogicalWidth() / 2 - mLoadingScene->GetObjectWidth(bar) / 2);
+        mLoadingScene->fOffsetY =
+            static_cast<float>(screen->LogicalHeight() - mLoadingScene->GetObjectHeight(bar) - 400);
+        if (McfObject* status = mLoadingScene->FindObject("lbarstatus")) {
+            status->fAlpha = 255;
+            status->mRed = status->mGreen = status->mBlue = 255;
         }
-        video->Draw(dc, nullptr);
-        // Scripts of the skip scene run during the draw: the video is read
-        // again afterwards.
-        if (!shownBefore && mOpeningVideo.get() == video && video->bFrameShown && mApp)
-            mApp->PlaySound("preintro", 1.0f, 1.0f, false, false);
+        CropBar(*mLoadingScene, "lbarstatus", DownloadProgress());
+        mLoadingScene->Draw(dc, 0);
+        mLoadingScene->Draw(dc, 1);
+    }
+    if (!bStarting)
+        DrawLogo(dc);
+    DrawDialogs(dc);
+
+    if (bStarting) {
+        FillScreen(dc, std::min(255, static_cast<int>(fTransition * 2 * 255)));
+        DrawLogo(dc);
     }
 }
 
-void MainMenu::MouseMove(int x, int y)
+void MainMenu::DrawOpeningVideo(DrawContext* dc)
 {
-    if (mOpeningVideo)
-        mOpeningVideo->MouseMove(x, y);
-    else
-        McfFile::MouseMove(x, y);
+    Intro* video = mOpeningVideo.get();
+    const bool shownBefore = video->bFrameShown;
+    if (!shownBefore) {
+        if (dc)
+            dc->SetColorizeImages(false);
+        FillScreen(dc, 255);
+    }
+    video->Draw(dc, nullptr);
+    // Scripts of the skip scene run during the draw: the video is read
+    // again afterwards.
+    if (!shownBefore && mOpeningVideo.get() == video && video->bFrameShown)
+        PlayGameSound("preintro", 1.0f, 1.0f, false, false);
 }
 
-void MainMenu::MouseDown(int x, int y, int button)
+void MainMenu::DrawLoadingScreen(DrawContext* dc)
 {
-    if (mOpeningVideo)
-        mOpeningVideo->MouseDown(x, y, button);
-    else
-        McfFile::MouseDown(x, y);
+    FillScreen(dc, 255);
+    if (dc) {
+        dc->SetColor(Color(255, 255, 255, 255));
+        dc->SetColorizeImages(false);
+    }
+    if (mLoadingScene) {
+        mLoadingScene->mAlpha = std::clamp(static_cast<int>((fTransition - 0.5f) * 2 * 255), 0, 255);
+        if (const ScreenSizes* screen = ScreenSizes::Installed())
+            mLoadingScene->fOffsetX =
+                static_cast<float>(screen->LogicalWidth() / 2 - screen->GameWidth() / 2);
+    }
+
+    // The game's scripts load two a frame; at 100 the saved game loads.
+    for (int i = 0; i < 2 && mPlayer && bStarting; ++i) {
+        mLoadingPercent = mPlayer->LoadNextScript();
+        if (mLoadingPercent == 100) {
+            bStarting = false;
+            LoadGame(mProfileName);
+            CallLuaFunction("loadcomplete");
+        }
+    }
+
+    if (mLoadingScene) {
+        CropBar(*mLoadingScene, "lbarstatus", mLoadingPercent);
+        mLoadingScene->Draw(dc, 0);
+        mLoadingScene->Draw(dc, 1);
+    }
 }
 
-void MainMenu::MouseUp(int x, int y, int button)
+void MainMenu::DrawDialogs(DrawContext* dc)
 {
-    if (mOpeningVideo)
-        mOpeningVideo->MouseUp(x, y, button);
-    else
-        McfFile::MouseUp(x, y);
+    // Walked by index: a dialog's draw handlers may end dialogs.
+    for (size_t i = 0; i < gDialogStack.size(); ++i)
+        gDialogStack[i]->Draw(dc);
 }
 
-void MainMenu::KeyChar(int character)
+void MainMenu::DrawLogo(DrawContext* dc)
 {
-    if (mOpeningVideo)
-        mOpeningVideo->KeyChar(character);
+    if (McfObject* logo = FindObject("LOGO"))
+        logo->Draw(dc, mAtlas.get(), this);
 }
 
-void MainMenu::KeyDown(int key)
-{
-    if (mOpeningVideo)
-        mOpeningVideo->KeyDown(key);
-}
+} // namespace Kite
 
-void MainMenu::Command(const std::string& text, const std::string& argument)
-{
-    if (mOpeningVideo)
-        mOpeningVideo->Command(text, argument);
-    if (CutScene* cutScene = GetGameCutScene())
-        cutScene->Command(text, argument);
-    if (mPlayer)
-        mPlayer->Command(text, argument);
-}
+namespace Kite {
+
+bool MainMenu::IsDialogOpen() const { return !gDialogStack.empty(); }
 
 } // namespace Kite

@@ -17,10 +17,18 @@ namespace Kite {
 
 class GameApp;
 
-// The title screen: a listener and the menu scene "MainMenu" at once. This
-// first form plays the opening video "preintro", then shows the menu scene
-// (it updates and draws them and passes the input to them) and holds the
-// running game; profiles, dialogs and starting a game come later.
+// The title screen and the top of the game's screen stack: a listener and
+// the menu scene "MainMenu" at once. It plays the opening video "preintro",
+// keeps the player profiles, starts a game (fade, loading screen), holds the
+// running game and passes it every frame and input, and takes the return to
+// the menu. The menu's screens are
+// scripted: the scene's handlers react to the events it sends ("_enter",
+// "_startgame", "_finishedgame", "_obbloading", "_difficultyselected") and
+// drive it through Command.
+//
+// Files by job: construction, update and draw (MainMenu.cpp), input
+// (MainMenuInput.cpp), commands (MainMenuCommands.cpp), profiles
+// (MainMenuProfiles.cpp).
 class MainMenu : public CEventListener, public McfFile, public GameMenu {
 public:
     // Called with the menu once it is far enough built to be reached: its
@@ -39,11 +47,30 @@ public:
     void KeyUp(int key) override;
     void MouseDown(int x, int y, int button) override;
     void MouseUp(int x, int y, int button) override;
-    void KeyChar(int character) override;
-    void KeyDown(int key) override;
-    // Every command goes first to the opening video and to the running
-    // game's cut-scene (so the skip scene's "SKIP" reaches them).
+    void MouseDrag(int x, int y) override;
+    // The menu's words (case ignored): "canplay", "playgame", "playgamece",
+    // "restartgame", "savegame", "deleteprofile", "selectprofile",
+    // "newprofile". Every command goes first to the opening video and to the
+    // running game's cut-scene (so that the skip scene's "SKIP" reaches
+    // them) and last to the running game.
     void Command(const std::string& text, const std::string& argument) override;
+
+    // --- Profiles -----------------------------------------------------------
+    // Lists 0.profile to 4.profile, publishes the list to the scripts and
+    // answers the current profile's 1-based position, or -1.
+    int ListProfiles();
+    // Writes the named profile with the current summary (and the running
+    // game). False for an empty or overlong name, when no profile number is
+    // free, while a save or load of the game runs, or when writing fails.
+    bool SaveProfile(const std::string& name, bool relist);
+    // Makes the listed profile of that name (case ignored) current and
+    // loads its saved game into the running game.
+    bool LoadGame(const std::string& name);
+    // Reads "last.profile": the name to set and the DISABLERATE flag.
+    void LoadLastProfile(std::string& name);
+    void SaveLastProfile(const std::string& name);
+    // The save at the end of the program.
+    void SaveAtExit();
 
     // The opening video while it plays, else null.
     Intro* GetOpeningVideo() const { return mOpeningVideo.get(); }
@@ -53,8 +80,6 @@ public:
     bool IsGameRunning() const { return mPlayer != nullptr; }
     // True while the running game shows a cut-scene.
     bool IsPlayingCutScene() const { return GetGameCutScene() != nullptr; }
-    // The save at exit (nothing to save while no game runs).
-    void SaveAtExit() {}
 
     // What the running game asks of its menu.
     Player* HeldGame() const override { return mPlayer.get(); }
@@ -67,9 +92,42 @@ public:
     bool IsDialogOpen() const override;
 
     GameApp* mApp = nullptr;
-    std::unique_ptr<Player> mPlayer;  // the running game, null while none runs
-    bool bReturnToMenu = false;       // QUIT asked for the return to the menu
-    OwnedPtr<Intro> mOpeningVideo;
+    McfFile* mLoadingScene = nullptr;   // the cached scene "loading"
+    bool bStarting = false;             // a game is being started
+    bool bBonusChapter = false;         // started with "playgamece"
+    float fTransition = 0;              // seconds since the start, up to 1
+    int32_t mLoadingPercent = 0;        // last answer of the script loading
+    bool bDisableRate = false;          // kept in "last.profile"
+    std::unique_ptr<Player> mPlayer;    // the running game, null while none runs
+    bool bReturnToMenu = false;         // the return to the menu was asked for
+    OwnedPtr<Intro> mOpeningVideo;      // "preintro" until it has finished
+    float fMenuFade = 1;                // black over the menu scene, 1..0
+    std::string mProfileName;
+    ProfileSummary mProfile;
+    std::vector<ProfileSummary> mProfiles;
+
+private:
+    bool StartGame(const std::string& text);
+    void MakeGame();
+    // True while the running game runs a command or a script call: it
+    // must not be deleted or replaced then.
+    bool GameBusy() const { return mPlayer && mPlayer->CallDepth() > 0; }
+    void ReturnToMenu();
+    void DrawMenu(DrawContext* dc);
+    void DrawOpeningVideo(DrawContext* dc);
+    void DrawLoadingScreen(DrawContext* dc);
+    void DrawDialogs(DrawContext* dc);
+    void DrawLogo(DrawContext* dc);
+    void NewProfile(const std::string& argument);
+    // The listed profile at a 1-based position given as text, or null.
+    ProfileSummary* ListedProfile(const std::string& position);
+    // The first listed profile of that name, case ignored, or null.
+    ProfileSummary* FindListedProfile(const std::string& name);
+    // The file for a new profile: the lowest of 0.profile to 4.profile that
+    // is missing or empty; empty when all five are in use.
+    std::string FreeProfileFile() const;
+
+    bool bGameStoreBusy = false;        // a save or load of the game runs
 };
 
 // The name of the current player ("%s" in scene labels); empty while no

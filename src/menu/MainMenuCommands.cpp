@@ -10,8 +10,13 @@ namespace Kite {
 
 void MainMenu::Command(const std::string& text, const std::string& argument)
 {
-    // Every command reaches the opening video and the running game's
-    // cut-scene first ("SKIP" ends them) once cut-scenes exist.
+    // The opening video and the running game's cut-scene hear every command
+    // first ("SKIP" ends them); each is read again after the other's call.
+    if (mOpeningVideo)
+        mOpeningVideo->Command(text, argument);
+    if (CutScene* cutScene = GetGameCutScene())
+        cutScene->Command(text, argument);
+
     if (EqualsNoCase(text, "canplay")) {
         SendEvent(mProfile.bRestart && !bBonusChapter ? "_finishedgame" : "_startgame");
     } else if (EqualsNoCase(text, "playgame") || EqualsNoCase(text, "playgamece") ||

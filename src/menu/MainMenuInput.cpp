@@ -8,13 +8,17 @@ namespace Kite {
 
 void MainMenu::KeyChar(int c)
 {
-    if (mPlayer)
+    if (mOpeningVideo)
+        mOpeningVideo->KeyChar(c);
+    else if (mPlayer)
         static_cast<CEventListener&>(*mPlayer).KeyChar(c);
 }
 
 void MainMenu::KeyDown(int key)
 {
-    if (mPlayer)
+    if (mOpeningVideo)
+        mOpeningVideo->KeyDown(key);
+    else if (mPlayer)
         static_cast<CEventListener&>(*mPlayer).KeyDown(key);
 }
 
@@ -26,6 +30,10 @@ void MainMenu::KeyUp(int key)
 
 void MainMenu::MouseDown(int x, int y, int button)
 {
+    if (mOpeningVideo) {
+        mOpeningVideo->MouseDown(x, y, button);
+        return;
+    }
     if (DialogModal* top = TopDialog()) {
         // A closing dialog takes no clicks, and the click goes nowhere else.
         if (top->IsWaiting())
@@ -41,6 +49,10 @@ void MainMenu::MouseDown(int x, int y, int button)
 
 void MainMenu::MouseMove(int x, int y)
 {
+    if (mOpeningVideo) {
+        mOpeningVideo->MouseMove(x, y);
+        return;
+    }
     if (DialogModal* top = TopDialog()) {
         top->McfFile::MouseMove(x, y);
         return;
@@ -54,6 +66,10 @@ void MainMenu::MouseMove(int x, int y)
 
 void MainMenu::MouseUp(int x, int y, int button)
 {
+    if (mOpeningVideo) {
+        mOpeningVideo->MouseUp(x, y, button);
+        return;
+    }
     if (DialogModal* top = TopDialog()) {
         top->McfFile::MouseUp(x, y);
         return;

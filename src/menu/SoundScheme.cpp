@@ -1,17 +1,11 @@
 #include "menu/SoundScheme.h"
 
-#include "app/Board.h"
-#include "app/GameApp.h"
-#include "base/BadDataLog.h"
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
-#include "base/Random.h"
-#include "base/BadDataLog.h"
-#include "app/Board.h"
-#include "base/FileUtil.h"
-#include "app/GameApp.h"
 #include "base/Random.h"
 #include "menu/Intro.h"
 #include "menu/MainMenu.h"
+#include "sound/SoundDevices.h"
 #include "sound/SDLMixerMusicInterface.h"
 #include "sound/SDLMixerSoundManager.h"
 
@@ -30,13 +24,19 @@ std::string Attribute(const TiXmlElement& element, const char* name)
     return value ? value : "";
 }
 
+Kite::SoundDevices* Devices() { return Kite::SoundDevices::Installed(); }
+SDLMixerMusicInterface* Music() { return Devices() ? Devices()->GetMusicInterface() : nullptr; }
+SDLMixerSoundManager* Mixer() { return Devices() ? Devices()->GetSoundManager() : nullptr; }
+
 // Effect volume at full for the ambient sound's own levels, then back.
-void ApplyAmbientVolumes(Kite::GameApp& app, Kite::SoundInstance& sound)
+void ApplyAmbientVolumes(Kite::SoundDevices& devices, Kite::SoundInstance& sound)
 {
-    app.SetSfxVolume(1.0f);
+    devices.SetSfxVolume(1.0f);
     sound.SetVolume(1.0f);
-    sound.SetBaseVolume(app.fEnvironmentVolume);
+    sound.SetBaseVolume(devices.GetEnvironmentVolume());
 }
+
+void RestoreSfxVolume(Kite::SoundDevices& devices) { devices.SetSfxVolume(devices.GetSavedSfxVolume()); }
 
 } // namespace
 
@@ -58,17 +58,17 @@ void SoundScheme::LoadEntries()
     TiXmlDocument document;
     if (!LoadXmlFile(document, kSchemeFile)) {
         if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            Kite::LogBadData(kSchemeFile, "missing; no music or ambient sound follows the game");
+            LogBadData(kSchemeFile, "missing; no music or ambient sound follows the game");
         else if (document.Error())
-            Kite::LogBadData(kSchemeFile, FormatString("%s (line %d); no entries", document.ErrorDesc(),
+            LogBadData(kSchemeFile, FormatString("%s (line %d); no entries", document.ErrorDesc(),
                                                              document.ErrorRow()));
         else
-            Kite::LogBadData(kSchemeFile, "empty; no entries");
+            LogBadData(kSchemeFile, "empty; no entries");
         return;
     }
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "scheme") {
-        Kite::LogBadData(kSchemeFile, "the root element is not \"scheme\"; no entries");
+        LogBadData(kSchemeFile, "the root element is not \"scheme\"; no entries");
         return;
     }
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
@@ -78,13 +78,13 @@ void SoundScheme::LoadEntries()
 
 bool SoundScheme::RegisterTrack(const std::string& name, bool ambient)
 {
-    if (!gApp || !gApp->mMusicInterface || ambient)
+    if (!Music() || ambient)
         return false;
     const int id = static_cast<int>(mTracks.size());
-    if (!gApp->mMusicInterface->LoadMusic(id, "sounds/music/" + name + ".ogg"))
+    if (!Music()->LoadMusic(id, "sounds/music/" + name + ".ogg"))
         return false;
     mTracks.push_back(SoundSchemeTrack{id, false, false, name, false});
-    gApp->mMusicInterface->SetSongVolume(id, gApp->GetMusicVolume());
+    Music()->SetSongVolume(id, Devices()->GetMusicVolume());
     return true;
 }
 
@@ -118,8 +118,8 @@ void SoundScheme::OnEvent(const char* event, const char* name)
             mPlayIndex = -1;
             mPlayList.push_back(name);
         } else if (mPlayList.front() != name) {
-            if (gApp && gApp->mMusicInterface)
-                gApp->mMusicInterface->FadeOutAll(true, kSilenceSpeed);
+            if (Music())
+                Music()->FadeOutAll(true, kSilenceSpeed);
             mPlayList.clear();
             mPlayIndex = -1;
             mPlayList.push_back(name);
@@ -127,8 +127,8 @@ void SoundScheme::OnEvent(const char* event, const char* name)
         return;
     }
     if (EqualsNoCase(event, "reset")) {
-        if (gApp && gApp->mMusicInterface)
-            gApp->mMusicInterface->FadeOutAll(true, kSilenceSpeed);
+        if (Music())
+            Music()->FadeOutAll(true, kSilenceSpeed);
         mPlayList.clear();
         mPlayIndex = -1;
         mAmbientName.clear();
@@ -163,10 +163,10 @@ void SoundScheme::OnEvent(const char* event, const char* name)
 
 void SoundScheme::Update(float)
 {
-    if (!gApp || !gApp->mSoundManager || !gApp->mMusicInterface || !gApp->mBoard)
+    if (!Mixer() || !Music())
         return;
-    SDLMixerMusicInterface& music = *gApp->mMusicInterface;
-    Kite::MainMenu* menu = gApp->mBoard->GetMainMenu();
+    SDLMixerMusicInterface& music = *Music();
+    Kite::MainMenu* menu = dynamic_cast<Kite::MainMenu*>(Kite::InstalledGameMenu());
 
     // A cut-scene that silences the music.
     const Kite::CutScene* cutScene = menu ? menu->GetGameCutScene() : nullptr;
@@ -178,7 +178,7 @@ void SoundScheme::Update(float)
     // A change of the music setting takes effect at once.
     for (const SoundSchemeTrack& track : mTracks)
         if (!track.bFading && music.IsPlaying(track.id))
-            music.SetSongVolume(track.id, gApp->GetMusicVolume());
+            music.SetSongVolume(track.id, Devices()->GetMusicVolume());
 
     if (menu && !menu->IsGameRunning()) {
         mPlayList.assign(1, "menu");
@@ -206,28 +206,28 @@ void SoundScheme::StartAmbient()
             break;
         }
     if (id < 0) {
-        id = gApp->mSoundManager->LoadSound(path);
+        id = Mixer()->LoadSound(path);
         if (id < 0) {
             // Tried again next frame, as the name stays wanted.
-            Kite::LogBadData(path, "the ambient sound cannot be loaded");
+            LogBadData(path, "the ambient sound cannot be loaded");
             return;
         }
         mAmbientCache.emplace_back(path, id);
     }
-    std::shared_ptr<Kite::SoundInstance> sound = gApp->mSoundManager->GetSoundInstance(id);
+    std::shared_ptr<Kite::SoundInstance> sound = Mixer()->GetSoundInstance(id);
     if (!sound)
         return;
     mAmbientSound = sound;
-    ApplyAmbientVolumes(*gApp, *sound);
+    ApplyAmbientVolumes(*Devices(), *sound);
     sound->Play(false, false);
-    gApp->SetSfxVolume(gApp->fSavedSfxVolume);
+    RestoreSfxVolume(*Devices());
 }
 
 void SoundScheme::KeepAmbient()
 {
     if (mAmbientSound->IsPlaying()) {
-        ApplyAmbientVolumes(*gApp, *mAmbientSound);
-        gApp->SetSfxVolume(gApp->fSavedSfxVolume);
+        ApplyAmbientVolumes(*Devices(), *mAmbientSound);
+        RestoreSfxVolume(*Devices());
         return;
     }
     // Ended: started again on the next frame.
@@ -237,7 +237,7 @@ void SoundScheme::KeepAmbient()
 
 void SoundScheme::FadeOutTracks(int keep)
 {
-    SDLMixerMusicInterface& music = *gApp->mMusicInterface;
+    SDLMixerMusicInterface& music = *Music();
     for (SoundSchemeTrack& track : mTracks)
         if (track.id != keep && !track.bAmbient && music.IsPlaying(track.id)) {
             track.bFading = true;
@@ -247,7 +247,7 @@ void SoundScheme::FadeOutTracks(int keep)
 
 void SoundScheme::UpdateMusic()
 {
-    SDLMixerMusicInterface& music = *gApp->mMusicInterface;
+    SDLMixerMusicInterface& music = *Music();
     if (mPlayIndex == -1 && !mPlayList.empty()) {
         const int i = Kite::Rand() % static_cast<int>(mPlayList.size());
         mPlayIndex = i;
@@ -263,7 +263,7 @@ void SoundScheme::UpdateMusic()
         if (!music.IsPlaying(track.id)) {
             track.bFading = false;
             track.bPlayed = true;
-            music.SetSongVolume(track.id, gApp->GetMusicVolume());
+            music.SetSongVolume(track.id, Devices()->GetMusicVolume());
             music.FadeIn(track.id, 0, kTrackSpeed, true);
         }
         return;

@@ -1,11 +1,13 @@
 #include "natives/LuaNatives.h"
 
-#include "base/Globals.h"
-#include "scene/McfFx.h"
 #include "base/FileUtil.h"
+#include "base/Globals.h"
 #include "base/SoundEvents.h"
+#include "scene/EffectMaker.h"
+#include "scene/McfFx.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
+#include "scene/McfFx.h"
 #include "scene/McfObject.h"
 #include "script/LuaHost.h"
 
@@ -140,7 +142,7 @@ void ApplyKey(McfObject& object, const std::string& key, lua_State* L, int value
         // With no game running the effect is made here; replacing it while
         // it runs is safe (the old one goes when its own call returns).
         std::string name = ValueText(L, valueIndex);
-        Kite::SetObjectEffect(object, Kite::CreateEffect(&object, name, 0));
+        Kite::SetObjectEffect(object, Kite::MakeObjectEffect(&object, name, 0));
     } else if (key == "selectbyrect") {
         object.bSelectByRect = whole > 0;
     } else if (key == "alphaspeed") {
@@ -302,7 +304,7 @@ int LuaNative_action(lua_State* L)
     // The scene event and the item action are not built yet. In every case
     // the sound scheme then receives the raw first and second arguments as
     // texts.
-    if (Kite::SoundEvents* events = Kite::GetSoundEvents()) {
+    if (Kite::SoundEvents* events = Kite::SoundEvents::Installed()) {
         const char* event = nullptr;
         const char* name = nullptr;
         size_t length = 0;

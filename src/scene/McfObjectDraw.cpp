@@ -1,15 +1,14 @@
 #include "base/Globals.h"
-#include "scene/McfFx.h"
-#include "app/AppBase.h"
+#include "base/ScreenSizes.h"
+#include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
+#include "scene/CutScene.h"
 #include "scene/McfFile.h"
+#include "scene/McfFx.h"
 #include "scene/ObjectDraw.h"
 #include "scene/ObjectParticles.h"
-#include "base/TruncToInt.h"
-#include "scene/CutScene.h"
-#include "base/TruncToInt.h"
-#include "scene/SceneVideo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@ using Kite::McfFile;
 
 namespace {
 
-int LogicalWidth(const McfFile& scene) { return gAppBase ? gAppBase->mWidth : scene.mScreenWidth; }
+int LogicalWidth(const McfFile& scene) { return Kite::LogicalWidthOr(scene.mScreenWidth); }
 
 void ComputeScreenPosition(McfObject& object, const McfFile& scene)
 {
@@ -189,8 +188,8 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
     if (!image)
         image = owner->mAtlas.get();
     if (!image) {
-        if (!mImage && gAppBase)
-            mImage.reset(gAppBase->GetImage("data/" + owner->mName + "/" + mName));
+        if (!mImage)
+            mImage.reset(Kite::GetAppImage("data/" + owner->mName + "/" + mName));
         image = mImage.get();
     }
     // The effect may take the sprite's place for this one draw.

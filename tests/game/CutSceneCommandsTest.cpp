@@ -9,6 +9,7 @@
 #include "effects/FxVial.h"
 #include "graphics/DrawContext.h"
 #include "menu/Intro.h"
+#include "scene/EffectMaker.h"
 #include "scene/McfObject.h"
 
 #include <SDL.h>
@@ -229,7 +230,7 @@ TEST_F(CutSceneGameTest, ASaveStopsTheOverlayAndTheObjectVideos)
 TEST_F(CutSceneGameTest, TheVialMixesFromTheGamesFlagsAndCastsItsSpell)
 {
     McfObject& lamp = Object("lamp");
-    Kite::SetObjectEffect(lamp, Kite::CreateEffect(&lamp, "vial", 1));
+    Kite::SetObjectEffect(lamp, Kite::MakeObjectEffect(&lamp, "vial", 1));
     ASSERT_NE(dynamic_cast<CFxVial*>(lamp.mFx.get()), nullptr);
     ASSERT_TRUE(Run("SET=VIAL_COMPONENTS_2 SET=VIAL_USED_1 SET=VIAL_USED_2 SET=VIAL_SHAKE"));
     for (int i = 0; i < 8; ++i)

@@ -1,7 +1,7 @@
 #pragma once
 #include "ClipFixtures.h"
 #include "base/Globals.h"
-#include "base/BadDataLog.h"
+#include "base/DataLog.h"
 #include "app/GameApp.h"
 #include "base/SoundEvents.h"
 #include "graphics/DrawContext.h"
@@ -65,7 +65,7 @@ class LogCapture {
 public:
     LogCapture()
     {
-        Kite::ForgetLoggedBadData();
+        ForgetLoggedBadData();
         SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
         SDL_LogSetOutputFunction(&LogCapture::Collect, this);
     }
@@ -117,7 +117,7 @@ protected:
         dc->SetWindowSize(kWidth, kHeight);
         gDrawContext = dc.get();
         gZoomEnabled = false;
-        Kite::SetSoundEvents(&sounds);
+        Kite::SoundEvents::Install(&sounds);
         Clear();
     }
 
@@ -125,7 +125,7 @@ protected:
     {
         players.clear();
         Kite::SetVideoScreensQuery(nullptr);
-        Kite::SetSoundEvents(nullptr);
+        Kite::SoundEvents::Install(nullptr);
         scenes.clear();
         gDrawContext = nullptr;
         dc.reset();

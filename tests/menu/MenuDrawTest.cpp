@@ -1,5 +1,6 @@
 #include "menu/Dialogs.h"
 #include "menu/MainMenu.h"
+#include "OpeningVideoSupport.h"
 #include "scene/SceneDrawFixture.h"
 
 #include <filesystem>
@@ -22,6 +23,7 @@ protected:
         StartDrawingApp();
         app->mProdName = "menudraw-" + std::filesystem::path(dir.Path()).filename().string();
         menu = std::make_unique<Kite::MainMenu>(app.get());
+        PassOpeningVideo(*menu);
         menu->bImagesPending = false;
         menu->mAtlas.reset(MakeStripes(kColours, 10));
         Kite::McfFile* loading = app->GetScene("loading");

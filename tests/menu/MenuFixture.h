@@ -4,6 +4,7 @@
 #include "app/WidgetManager.h"
 #include "menu/Dialogs.h"
 #include "menu/MainMenu.h"
+#include "OpeningVideoSupport.h"
 #include "base/ValueStore.h"
 #include "scene/SceneFixture.h"
 
@@ -89,6 +90,7 @@ protected:
         app->CreateBoard();
         ASSERT_TRUE(RunFrame());
         ASSERT_NE(Menu(), nullptr);
+        PassOpeningVideo(*Menu());
     }
 
     // A main menu of its own, without a Board.
@@ -98,6 +100,7 @@ protected:
             StartMenuApp();
         menu.reset();
         menu = std::make_unique<Kite::MainMenu>(app.get());
+        PassOpeningVideo(*menu);
         return *menu;
     }
 

@@ -93,6 +93,7 @@ protected:
         app->CreateBoard();
         ASSERT_TRUE(RunFrame());
         ASSERT_NE(Menu(), nullptr);
+        PassOpeningVideo(*Menu());
     }
 
     // A click at a point of a scene's layout (the title's offset is 0 at

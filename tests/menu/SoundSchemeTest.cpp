@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        Kite::SetSoundEvents(nullptr);
+        Kite::SoundEvents::Install(nullptr);
         if (app && app->mBoard)
             app->mBoard->mMainMenu.reset();
         scheme.reset();
@@ -56,7 +56,7 @@ protected:
         if (!xml.empty())
             dir.Write("sounds/scheme.xml", xml);
         scheme = std::make_unique<SoundScheme>();
-        Kite::SetSoundEvents(scheme.get());
+        Kite::SoundEvents::Install(scheme.get());
         app->mBoard->SetSoundScheme(scheme.get());
     }
     SDLMixerMusicInterface& Music() { return *app->mMusicInterface; }
