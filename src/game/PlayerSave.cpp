@@ -88,8 +88,12 @@ bool Player::Save(ValueStore& store)
         store.WriteNumber("mSpawnLater.size", static_cast<float>(mSpawnLater.size()));
     for (size_t i = 0; i < mSpawnLater.size(); ++i)
         store.WriteString(Key("mSpawnLater", static_cast<int>(i)).c_str(), mSpawnLater[i].c_str());
-    // "bIntro" and "mIntro" hold a playing full-screen cut-scene once
-    // cut-scenes exist.
+    // A full-screen cut-scene plays again from its start after a load.
+    if (mIntro && !mIntro->IsInScene()) {
+        store.WriteFlag("bIntro", true);
+        if (!mIntro->GetVideoName().empty())
+            store.WriteString("mIntro", mIntro->GetVideoName().c_str());
+    }
 
     ScreenSelect* screens = mScreenSelect.get();
     if (screens) {
@@ -180,9 +184,16 @@ bool Player::Load(ValueStore& store)
         ReplaceItems(std::move(items));
     }
 
-    // A saved cut-scene ("bIntro") plays again from its start once
-    // cut-scenes exist; one that the enter actions made goes.
-    if (mIntro) {
+    // A saved full-screen cut-scene plays again from its start, made as
+    // INTRO makes it, in place of one the enter actions made; without one,
+    // a cut-scene the enter actions made goes. (The player refuses names
+    // that leave the game folder.)
+    if (store.ReadNumber("bIntro") > 0) {
+        const std::string name = store.ReadString("mIntro");
+        mIntro.reset();
+        mIntro = OwnCutScene(MakeCutScene(name, true, false, false, true));
+        StopGameSounds();
+    } else if (mIntro) {
         mIntro.reset();
         StopGameSounds();
     }

@@ -6,6 +6,7 @@
 
 #include "ClipFixtures.h"
 #include "base/Globals.h"
+#include "base/ValueStore.h"
 #include "effects/FxVial.h"
 #include "graphics/DrawContext.h"
 #include "menu/Intro.h"
@@ -225,6 +226,50 @@ TEST_F(CutSceneGameTest, ASaveStopsTheOverlayAndTheObjectVideos)
     Screens().StopSceneVideos();
     EXPECT_EQ(Object("video_fire").mVideo, nullptr);
     EXPECT_TRUE(Flag("fire_done"));
+}
+
+// A full-screen cut-scene is saved by name and plays again from its start
+// after the load, in place of one the screen's enter actions made; an
+// overlay is stopped by the save and not saved; a saved name that leaves the
+// game folder opens nothing.
+TEST_F(CutSceneGameTest, ASavedFullScreenCutSceneComesBackAtTheLoad)
+{
+    struct Case {
+        const char* command;
+        bool saved;
+    };
+    for (const Case& c : {Case{"INTRO=long", true}, Case{"OVERLAY=long", false}}) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(Run(c.command));
+        ValueStore written, store;
+        ASSERT_TRUE(game->Save(written));
+        ASSERT_TRUE(store.Parse(written.Serialize()));
+        EXPECT_EQ(store.ReadNumber("bIntro") > 0, c.saved);
+        EXPECT_EQ(store.ReadString("mIntro"), c.saved ? "long" : "");
+
+        ASSERT_TRUE(Run("INTRO=other"));
+        ASSERT_TRUE(game->Load(store));
+        if (c.saved) {
+            ASSERT_NE(Playing(), nullptr);
+            EXPECT_EQ(Playing()->GetVideoName(), "long");
+            EXPECT_FALSE(Playing()->bInScene);
+            EXPECT_TRUE(Playing()->bCanSkip);
+            EXPECT_TRUE(Playing()->HasClip());
+        } else {
+            EXPECT_EQ(game->mIntro, nullptr);
+        }
+        game->mIntro.reset();
+    }
+
+    ValueStore written, unsafe;
+    written.WriteFlag("bIntro", true);
+    written.WriteString("mIntro", "../long");
+    written.WriteInt("mScreenSelect->mID", Screens().mKind);
+    ASSERT_TRUE(unsafe.Parse(written.Serialize()));
+    ASSERT_TRUE(game->Load(unsafe));
+    if (Playing()) {
+        EXPECT_FALSE(Playing()->HasClip());
+    }
 }
 
 TEST_F(CutSceneGameTest, TheVialMixesFromTheGamesFlagsAndCastsItsSpell)
