@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "base/SoundEvents.h"
 #include "graphics/Image.h"
 
 namespace {
@@ -221,6 +222,40 @@ TEST_F(ScreenChangeTest, IndicesOutsideTheListChangeNothing)
         Screens().ChangeScreen(index);
         EXPECT_EQ(Active(), kRoom);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The music and ambient scheme's view of the screen changes.
+class SchemeEvents : public Kite::SoundEvents {
+public:
+    void OnEvent(const char* event, const char* name) override
+    {
+        log += std::string(event ? event : "-") + ":" + (name ? name : "-") + " ";
+    }
+    std::string log;
+};
+
+TEST_F(ScreenChangeTest, TheSoundSchemeHearsEveryScreenLeftAndEntered)
+{
+    Start();
+    SchemeEvents events;
+    Kite::SoundEvents::Install(&events);
+    // Into the close-up, its parent first; out of it, the same; then the
+    // change between two full screens once it has gone black.
+    Screens().ChangeScreen(kCloseUp);
+    EXPECT_EQ(events.log, "leave:room enter:room enter:room_zi_1 ");
+    events.log.clear();
+    LeaveCloseUp();
+    EXPECT_EQ(events.log, "leave:room leave:room_zi_1 enter:room ");
+    events.log.clear();
+    Screens().ChangeScreen(kCellar);
+    EXPECT_EQ(events.log, "");
+    Settle();
+    EXPECT_EQ(events.log, "leave:room enter:cellar ");
+    Kite::SoundEvents::Install(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "base/SoundEvents.h"
 #include "game/PlayerCall.h"
 
 #include <lua.hpp>
@@ -73,6 +74,33 @@ TEST_F(MenuGameTest, TheGameIsMadeOneSecondAfterTheStart)
     EXPECT_EQ(GetLuaNumber("completed"), 1);
     m.Draw(nullptr);
     EXPECT_EQ(GetLuaNumber("completed"), 1);
+}
+
+// A new game starts the music and ambient scheme afresh.
+class ResetRecorder : public Kite::SoundEvents {
+public:
+    void OnEvent(const char* event, const char* name) override
+    {
+        log += std::string(event ? event : "-") + ":" + (name ? name : "-") + " ";
+    }
+    std::string log;
+};
+
+TEST_F(MenuGameTest, MakingTheGameResetsTheSoundScheme)
+{
+    MainMenu& m = MakeMenu();
+    Kite::SoundEvents* previous = Kite::SoundEvents::Installed();
+    ResetRecorder events;
+    Kite::SoundEvents::Install(&events);
+    m.Command("newprofile", "Ned");
+    m.Command("playgame", "");
+    for (int i = 0; i < 3; ++i)
+        Frame(25);
+    EXPECT_EQ(events.log, "");
+    m.Update(25);
+    ASSERT_NE(m.mPlayer, nullptr);
+    EXPECT_EQ(events.log, "reset:- ");
+    Kite::SoundEvents::Install(previous);
 }
 
 TEST_F(MenuGameTest, ASavedGameIsContinuedAtTheEndOfLoading)
