@@ -1,13 +1,15 @@
 #include "MenuFixture.h"
 
+#include "game/CommandCode.h"
+
 #include <lua.hpp>
 
 #include <filesystem>
 
 // The sample game's title screen and dialogs, played through the engine.
-// The script functions that reach the menu and the dialogs ("cmd",
-// "domodal", "endmodal", "setstring", "console") are stood in for here by
-// small bindings onto the same engine calls.
+// The script functions that reach the menu, the dialogs and the game
+// ("cmd", "domodal", "endmodal", "setstring", "console", "executecmd") are
+// stood in for here by small bindings onto the same engine calls.
 
 namespace {
 
@@ -65,6 +67,16 @@ int Console(lua_State* L)
     return 0;
 }
 
+int ExecuteCmd(lua_State* L)
+{
+    Kite::MainMenu* menu = BoardMenu();
+    Kite::Player* game = menu ? menu->mPlayer.get() : nullptr;
+    const bool done = game && game->ExecuteCommand(Kite::CommandCodeFromKeyword(Text(L, 1)), Text(L, 2), nullptr,
+                                                   nullptr, nullptr, false);
+    lua_pushinteger(L, done ? 1 : 0);
+    return 1;
+}
+
 class SampleMenuTest : public MenuTest {
 protected:
     void SetUp() override
@@ -87,6 +99,7 @@ protected:
         lua_register(gLuaState, "endmodal", EndModal);
         lua_register(gLuaState, "setstring", SetString);
         lua_register(gLuaState, "console", Console);
+        lua_register(gLuaState, "executecmd", ExecuteCmd);
         gFrameMillis = 0;
         gTimeStep = 1.0f;
         app->mWidgetManager->AddWidget(&hook);
@@ -207,6 +220,86 @@ TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
     EXPECT_TRUE(askedModal);
     EXPECT_EQ(consoleLog, std::vector<std::string>{"QUIT"});
     EXPECT_TRUE(Kite::gDialogStack.empty());
+}
+
+// A new player typed on the title screen starts the game: the loading
+// screen, the hall with its opening cut-scene (skipped), the key from the
+// cabinet on the door, the garden behind the black fade and the path on to
+// the hearth, saved as the game goes.
+TEST_F(SampleMenuTest, ANewPlayerWalksFromTheTitleThroughTheHallToTheHearth)
+{
+    fs::copy(fs::path(KITE_GAME_SOURCE_DIR), fs::path(dir.Path()),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // Straight to the title: no splash screens, no opening video.
+    for (const auto& entry : fs::directory_iterator(fs::path(dir.Path()) / "data/images"))
+        if (entry.path().filename().string().rfind("splash", 0) == 0)
+            fs::remove(entry.path());
+    fs::remove(fs::path(dir.Path()) / "video/preintro.ogv");
+    StartSample();
+    TypeDuringWait("Ann", 5);
+    Click(300, 570);
+    ASSERT_EQ(Menu()->mProfileName, "Ann");
+    hook.hook = nullptr;
+
+    Click(683, 430); // Play
+    ASSERT_TRUE(Menu()->bStarting);
+    for (int i = 0; i < 400 && (Menu()->bStarting || !Menu()->mPlayer); ++i)
+        ASSERT_TRUE(RunFrame());
+    ASSERT_NE(Menu()->mPlayer, nullptr);
+    ASSERT_FALSE(Menu()->bStarting);
+    Kite::Player& game = *Menu()->mPlayer;
+    Kite::ScreenSelect& screens = *game.mScreenSelect;
+    ASSERT_EQ(screens.ScreenCount(), 6);
+    EXPECT_EQ(screens.ActiveScreenID, screens.FindScreen("HALL"));
+    EXPECT_TRUE(game.IsFlagSet("HALL_VISITED")) << "loadcomplete entered the hall";
+
+    // The opening cut-scene of the first entry, skipped as its skip button
+    // does.
+    ASSERT_NE(game.mIntro, nullptr);
+    EXPECT_EQ(game.mIntro->GetVideoName(), "intro");
+    Menu()->Command("SKIP", "");
+    for (int i = 0; i < 400 && game.mIntro; ++i)
+        ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(game.mIntro, nullptr);
+
+    // Runs an item's action of the active screen as a click would.
+    auto act = [&](const char* itemName, const char* action) {
+        Kite::ScriptItem* item = game.FindItem(itemName, screens.ActiveScreen());
+        ASSERT_NE(item, nullptr) << itemName;
+        const int index = item->FindActionByName(action);
+        ASSERT_GE(index, 0) << itemName << " " << action;
+        game.RunCommands(item->mActions[static_cast<size_t>(index)].mCommands, item, false);
+    };
+    auto until = [&](const char* screen) {
+        const int target = screens.FindScreen(screen);
+        for (int i = 0; i < 400 && screens.ActiveScreenID != target; ++i)
+            ASSERT_TRUE(RunFrame());
+        EXPECT_EQ(screens.ActiveScreenID, target) << screen;
+    };
+
+    act("zi_1", "CLICK");
+    until("HALL_ZI_1");
+    act("key", "CLICK");
+    act("nav_back", "CLICK");
+    until("HALL");
+    act("key", "APPLY");
+    EXPECT_TRUE(game.IsFlagSet("door_opened"));
+    for (int i = 0; i < 400 && !game.IsFlagSet("hall_done"); ++i)
+        ASSERT_TRUE(RunFrame());
+    EXPECT_TRUE(game.IsFlagSet("hall_done"));
+    act("door_open", "CLICK");
+    until("GARDEN");
+    EXPECT_TRUE(game.IsFlagSet("GARDEN_VISITED"));
+    act("to_hearth", "CLICK");
+    until("HEARTH");
+    EXPECT_TRUE(game.IsFlagSet("HEARTH_VISITED"));
+
+    // The change between the full screens saved the game into Ann's profile.
+    ValueStore written;
+    ASSERT_TRUE(written.Load("0.profile"));
+    EXPECT_EQ(written.ReadString("PROFILE_NAME"), "Ann");
+    EXPECT_GT(written.ReadNumber("mItems.size"), 0);
+    EXPECT_EQ(game.CallDepth(), 0);
 }
 
 } // namespace

@@ -43,3 +43,14 @@ SKIPTIME = 60
 PARAM_1 = 1
 PARAM_6 = 1
 ZOOMDX = 0
+
+-- The end of the loading screen. A new game has entered no screen yet: it
+-- stands in the hall, the first screen, which is marked visited and runs
+-- its ENTER action (the welcome and, the first time, the opening
+-- cut-scene). A continued game is already where it was saved.
+function loadcomplete()
+    if executecmd("IFCLEAR", "HALL_VISITED") == 1 then
+        executecmd("SET", "HALL_VISITED")
+        executecmd("ACTION", "ENTER")
+    end
+end
