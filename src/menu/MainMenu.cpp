@@ -291,10 +291,6 @@ void MainMenu::DrawLogo(DrawContext* dc)
         logo->Draw(dc, mAtlas.get(), this);
 }
 
-} // namespace Kite
-
-namespace Kite {
-
 bool MainMenu::IsDialogOpen() const { return !gDialogStack.empty(); }
 
 } // namespace Kite
