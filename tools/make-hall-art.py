@@ -5,7 +5,8 @@ pictures, and writes them as JPEG pairs (colour + grey alpha mask
 
 - game/data/hall/hall_bg.jpg: the hall, 1024 x 768 (wall panels, floor);
 - game/data/hall/hall.jpg: its atlas of 512 x 512 (closed and open door, a
-  lamp, the lamp's glow, a cabinet that opens the close-up);
+  lamp, the lamp's glow, a cabinet that opens the close-up, the archway to
+  the puzzle room);
 - game/data/hall_zi_1/hall_zi_1_bg.jpg: the cabinet's inside, 640 x 480;
 - game/data/hall_zi_1/hall_zi_1.jpg: its atlas of 256 x 128 (the key, the
   back arrow);
@@ -134,6 +135,19 @@ def hall_atlas():
             return mix((70, 90, 96), (40, 52, 58), y / 160)
         return (110, 72, 42)
     c.fill(0, 320, 120, 160, cabinet)                          # cabinet (0, 320, 120, 160)
+
+    def archway(x, y):
+        # A stone arch around a dim passage with a lamp's light far inside.
+        d = math.hypot(x - 60, y - 60)
+        stone = y < 60 and d > 48 or y >= 60 and (x < 12 or x > 107)
+        if stone:
+            return shade((128, 120, 112), 0.85 + 0.15 * math.sin(x * 0.7 + y * 0.3))
+        far = math.hypot(x - 60, y - 120) / 80
+        return mix((150, 110, 60), (24, 20, 28), far)
+
+    def archway_alpha(x, y):
+        return 255 if y >= 60 or math.hypot(x - 60, y - 60) <= 60 else 0
+    c.fill(128, 312, 120, 190, archway, archway_alpha)         # archway (128, 312, 120, 190)
     c.save(os.path.join(DATA, "hall"), "hall")
 
 

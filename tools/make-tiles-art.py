@@ -3,8 +3,9 @@
 (sky, moon, stars, hills and a lantern), 360 x 400 pixels, cut by the scene
 file into twelve tiles of 120 x 100 in three columns and four rows, and the
 board behind them. Writes game/data/tiles/tiles.jpg with its alpha mask
-tiles_.jpg (the atlas: the picture itself, each tile's frame its part of
-it) and game/data/tiles/tiles_bg.jpg (the 640 x 480 board).
+tiles_.jpg, the atlas of 1000 x 480: the 640 x 480 board at its corner (the
+close-up's first object, which places its frame) and the picture beside it
+at x = 640, each tile's frame its part of it.
 
 Needs only Python 3 and cjpeg (Debian package libjpeg-turbo-progs); the
 generated files are committed, so the build never runs this.
@@ -14,13 +15,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jpeg_sprites import write_jpeg, write_sprite  # noqa: E402
+from jpeg_sprites import write_sprite  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data", "tiles")
 WIDTH, HEIGHT = 360, 400
 TILE_W, TILE_H = 120, 100
 # Where the picture lies on the board: the tiles' centres are at
-# (LEFT + 60 + 120 c, TOP + 50 + 100 r).
+# (LEFT + 60 + 120 c, TOP + 50 + 100 r) from the board's corner, which the
+# scene puts at (363, 144), so that the board is centred at (683, 384).
 LEFT, TOP = 140, 40
 
 
@@ -87,9 +89,14 @@ def board(x, y):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_sprite(OUT, "tiles", WIDTH, HEIGHT, picture, lambda x, y: 255)
-    rows = [[board(x, y) for x in range(640)] for y in range(480)]
-    write_jpeg(os.path.join(OUT, "tiles_bg.jpg"), 640, 480, rows, False)
+
+    def atlas(x, y):
+        if x < 640:
+            return board(x, y)
+        if y < HEIGHT:
+            return picture(x - 640, y)
+        return (0, 0, 0)
+    write_sprite(OUT, "tiles", 1000, 480, atlas, lambda x, y: 255 if x < 640 or y < HEIGHT else 0)
 
 
 if __name__ == "__main__":

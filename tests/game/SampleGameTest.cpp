@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "menu/MainMenu.h"
+#include "support/SampleScreens.h"
 
 #include <filesystem>
 
@@ -20,7 +21,8 @@ protected:
         const fs::path target(dir.Path());
         for (const char* entry : {"default.xml", "en", "sounds", "video", "data/xml", "data/lua", "data/hall",
                                   "data/hall_zi_1", "data/items", "data/cursors", "data/hearth", "data/alchemy",
-                                  "data/introgui", "data/images", "data/garden", "data/letter_zoom"}) {
+                                  "data/introgui", "data/images", "data/garden", "data/letter_zoom",
+                                  "data/puzzle_room", "data/gears", "data/tiles"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -61,7 +63,7 @@ TEST_F(SampleGameTest, TheHallIsPlayedToItsOpenDoor)
 {
     Kite::Player& game = Game();
     EXPECT_EQ(Kite::RunningGame(), &game);
-    ASSERT_EQ(Manager().ScreenCount(), 6);
+    ASSERT_EQ(Manager().ScreenCount(), SampleScreenCount());
     EXPECT_EQ(Manager().Screens[0].mName, "HALL");
     EXPECT_EQ(Manager().Screens[1].mName, "HALL_ZI_1");
     EXPECT_EQ(Manager().Screens[2].mName, "HEARTH");

@@ -1,4 +1,7 @@
 #include "ScreenFixture.h"
+#include "support/SampleScreens.h"
+
+#include "puzzles/carry/Gears.h"
 
 #include <filesystem>
 
@@ -20,7 +23,8 @@ protected:
         const fs::path target(dir.Path());
         for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall", "data/hall_zi_1",
                                   "data/items", "data/cursors", "data/garden", "data/letter_zoom", "data/frame_big",
-                                  "data/gui_panel", "data/hearth", "data/alchemy", "data/introgui", "data/images"}) {
+                                  "data/gui_panel", "data/hearth", "data/alchemy", "data/introgui", "data/images",
+                                  "data/puzzle_room", "data/gears", "data/tiles"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -40,7 +44,7 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
     Start();
     const int hall = ScreenNamed("HALL"), cabinet = ScreenNamed("HALL_ZI_1"), garden = ScreenNamed("GARDEN"),
               letter = ScreenNamed("LETTER_ZOOM");
-    ASSERT_EQ(Screens().ScreenCount(), 6);
+    ASSERT_EQ(Screens().ScreenCount(), SampleScreenCount());
     ASSERT_EQ(Active(), hall);
     EXPECT_EQ(Bar(), "HALL_WELCOME");
     EXPECT_EQ(app->GetString(Bar()), "A cold hall. Something rattles in the cabinet.");
@@ -139,6 +143,90 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
     Settle();
     EXPECT_EQ(Active(), garden);
     EXPECT_TRUE(Flag("letter_read"));
+    EXPECT_EQ(game->CallDepth(), 0);
+}
+
+// The hall's archway leads to the puzzle room; of its five puzzle spots
+// only those with a close-up answer a click, and every lamp is dark.
+TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
+{
+    Start();
+    const int room = ScreenNamed("PUZZLE_ROOM");
+    ASSERT_GE(room, 0);
+    Click(900, 455);
+    Settle();
+    ASSERT_EQ(Active(), room);
+    EXPECT_EQ(Bar(), "PUZZLE_ROOM_WELCOME");
+    for (const char* family : {"gears", "tiles", "pictureturn", "maze", "valves"})
+        EXPECT_TRUE(Scene(room).FindObject((std::string("lamp_") + family).c_str())->bHidden) << family;
+
+    struct Reserved {
+        const char* spot;
+        int x;
+    };
+    for (const Reserved& r : {Reserved{"spot_pictureturn", 683}, Reserved{"spot_maze", 883},
+                              Reserved{"spot_valves", 1083}}) {
+        EXPECT_TRUE(Scene(room).FindObject(r.spot)->bHidden) << r.spot;
+        const std::vector<std::string> flags = game->mStoryFlags;
+        Click(r.x, 440);
+        Frames(5);
+        EXPECT_EQ(Active(), room) << r.spot;
+        EXPECT_EQ(Screens().mPendingScreen, -1) << r.spot;
+        EXPECT_EQ(game->mStoryFlags, flags) << r.spot;
+    }
+
+    // The built spots open their close-ups.
+    Click(283, 440);
+    EXPECT_EQ(Active(), ScreenNamed("GEARS"));
+    Settle();
+    LeaveCloseUp();
+    Settle();
+    Click(483, 440);
+    EXPECT_EQ(Active(), ScreenNamed("TILES"));
+    EXPECT_EQ(game->CallDepth(), 0);
+}
+
+// The gears skipped by the hint button once the skip meter is full: the
+// part the target gear hid shows at once, and back in the room the lamp
+// over the gears burns.
+TEST_F(SampleWalkTest, TheGearsSkippedLightTheirLamp)
+{
+    Start();
+    const int room = ScreenNamed("PUZZLE_ROOM"), gears = ScreenNamed("GEARS");
+    Click(900, 455);
+    Settle();
+    ASSERT_EQ(Active(), room);
+    const uint32_t dark = Pixel(283, 220);
+    Click(283, 440);
+    Settle();
+    ASSERT_EQ(Active(), gears);
+    auto* puzzle = dynamic_cast<Kite::CGears*>(Screens().Screens[static_cast<size_t>(gears)].mPuzzle.get());
+    ASSERT_NE(puzzle, nullptr);
+    McfObject& part = *Scene(gears).FindObject("message_part");
+    EXPECT_TRUE(part.bInvisible);
+    EXPECT_TRUE(puzzle->CanSkip());
+    EXPECT_EQ(puzzle->GetInstructions(), "Carry the loose gears onto the rods until the green gear turns.");
+
+    // Not ready: only the message.
+    game->Command("hint", "");
+    EXPECT_EQ(Bar(), "SKIP_RELOAD");
+    EXPECT_TRUE(part.bInvisible);
+
+    puzzle->fSkip = 1;
+    game->Command("hint", "");
+    EXPECT_FALSE(part.bInvisible);
+    EXPECT_FALSE(part.bHidden);
+    EXPECT_TRUE(Flag("GEARS_SOLVED"));
+    EXPECT_EQ(game->mUsedSkips, 1);
+
+    Click(100, 700);
+    Settle();
+    ASSERT_EQ(Active(), room);
+    EXPECT_FALSE(Scene(room).FindObject("lamp_gears")->bHidden);
+    EXPECT_TRUE(Scene(room).FindObject("lamp_tiles")->bHidden);
+    Frame();
+    const uint32_t lit = Pixel(283, 220);
+    EXPECT_GT(Green(lit), Green(dark) + 60) << "the lamp over the gears burns";
     EXPECT_EQ(game->CallDepth(), 0);
 }
 

@@ -24,7 +24,7 @@ TEST_F(TilesCloseUpTest, TheCloseUpHidesItsMissingTileAndSolvedShowsIt)
     fs::copy(data / "tiles", fs::path(dir.Path()) / "data" / "tiles",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     // A stand-in for the puzzle room: its lamp shows once the tiles are done.
-    WriteScene("puzzle_room", Obj("lamp", "IFCLEAR=tiles_solved HIDENOW"));
+    WriteScene("puzzle_room", Obj("lamp", "IFCLEAR=TILES_SOLVED HIDENOW"));
     WriteList({"puzzle_room", "tiles"});
     StartGame();
     const int tiles = Screens().FindScreen("TILES");
@@ -38,7 +38,7 @@ TEST_F(TilesCloseUpTest, TheCloseUpHidesItsMissingTileAndSolvedShowsIt)
     Screens().ActiveScreenID = tiles;
     game->mPuzzleHost->FireAction("SOLVED");
     EXPECT_FALSE(Object("2", tiles).bHidden);
-    EXPECT_TRUE(Flag("tiles_solved"));
+    EXPECT_TRUE(Flag("TILES_SOLVED"));
     // The whole picture shown: the puzzle counts as solved at its next
     // update, without a report.
     puzzle->Update(2);

@@ -1,140 +1,10 @@
-#include "MenuFixture.h"
-
-#include "game/CommandCode.h"
-
-#include <lua.hpp>
-
-#include <filesystem>
-
-// The sample game's title screen and dialogs, played through the engine.
-// The script functions that reach the menu, the dialogs and the game
-// ("cmd", "domodal", "endmodal", "setstring", "console", "executecmd") are
-// stood in for here by small bindings onto the same engine calls.
+#include "SampleFixture.h"
+#include "support/SampleScreens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> consoleLog;
-
-Kite::MainMenu* BoardMenu()
-{
-    return gApp && gApp->mBoard ? gApp->mBoard->GetMainMenu() : nullptr;
-}
-
-std::string Text(lua_State* L, int index)
-{
-    size_t length = 0;
-    const char* text = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER
-                           ? lua_tolstring(L, index, &length)
-                           : nullptr;
-    return text ? std::string(text, length) : std::string();
-}
-
-int Cmd(lua_State* L)
-{
-    if (Kite::MainMenu* menu = BoardMenu())
-        static_cast<Kite::CEventListener*>(menu)->Command(Text(L, 1), Text(L, 2));
-    return 0;
-}
-
-int DoModal(lua_State* L)
-{
-    Kite::McfFile* scene = gLuaScene;
-    McfObject* object = gLuaObject;
-    const int answer = Kite::ShowDialog(Text(L, 1), true, true);
-    RestoreLuaContext(scene, object);
-    lua_pushinteger(L, answer);
-    return 1;
-}
-
-int EndModal(lua_State* L)
-{
-    Kite::EndDialog(Text(L, 1), static_cast<int>(lua_tonumber(L, 2)));
-    return 0;
-}
-
-int SetString(lua_State* L)
-{
-    if (gAppBase)
-        gAppBase->SetString(Text(L, 1), Text(L, 2));
-    return 0;
-}
-
-int Console(lua_State* L)
-{
-    consoleLog.push_back(Text(L, 1));
-    return 0;
-}
-
-int ExecuteCmd(lua_State* L)
-{
-    Kite::MainMenu* menu = BoardMenu();
-    Kite::Player* game = menu ? menu->mPlayer.get() : nullptr;
-    const bool done = game && game->ExecuteCommand(Kite::CommandCodeFromKeyword(Text(L, 1)), Text(L, 2), nullptr,
-                                                   nullptr, nullptr, false);
-    lua_pushinteger(L, done ? 1 : 0);
-    return 1;
-}
-
-class SampleMenuTest : public MenuTest {
-protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        const fs::path source(KITE_GAME_SOURCE_DIR);
-        const fs::path target(dir.Path());
-        for (const char* entry : {"default.xml", "en", "data/xml", "data/lua", "data/mainmenu", "data/loading",
-                                  "data/newplayer", "data/deleteplayer", "data/backtomenu", "data/cursors"})
-            fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        consoleLog.clear();
-    }
-
-    void StartSample()
-    {
-        StartRenderer();
-        StartMenuApp();
-        lua_register(gLuaState, "cmd", Cmd);
-        lua_register(gLuaState, "domodal", DoModal);
-        lua_register(gLuaState, "endmodal", EndModal);
-        lua_register(gLuaState, "setstring", SetString);
-        lua_register(gLuaState, "console", Console);
-        lua_register(gLuaState, "executecmd", ExecuteCmd);
-        gFrameMillis = 0;
-        gTimeStep = 1.0f;
-        app->mWidgetManager->AddWidget(&hook);
-        app->CreateBoard();
-        ASSERT_TRUE(RunFrame());
-        ASSERT_NE(Menu(), nullptr);
-        PassOpeningVideo(*Menu());
-    }
-
-    // A click at a point of a scene's layout (the title's offset is 0 at
-    // the game width; dialogs are centred).
-    void Click(int x, int y)
-    {
-        app->mWidgetManager->MouseMove(x, y);
-        app->mWidgetManager->MouseDown(x, y, 1);
-        app->mWidgetManager->MouseUp(x, y, 0);
-    }
-    static int DialogX(int x) { return x + (gAppBase->mWidth - gAppBase->mGameWidthNoWidescreen) / 2; }
-
-    // Types the text, one character a frame from the given frame on, then
-    // Return.
-    void TypeDuringWait(const std::string& text, int from)
-    {
-        hook.frames = 0;
-        hook.hook = [this, text, from](float) {
-            const int k = hook.frames - from;
-            if (k >= 0 && k < static_cast<int>(text.size()))
-                app->mWidgetManager->KeyChar(static_cast<unsigned char>(text[static_cast<size_t>(k)]));
-            else if (k == static_cast<int>(text.size()))
-                app->mWidgetManager->KeyChar(13);
-        };
-    }
-
-    bool Hidden(const char* name) { return Menu()->FindObject(name)->bHidden; }
-};
+using sample::consoleLog;
 
 TEST_F(SampleMenuTest, NewPlayerIsTypedInItsDialogAndListedWithItsPlayTime)
 {
@@ -249,7 +119,7 @@ TEST_F(SampleMenuTest, ANewPlayerWalksFromTheTitleThroughTheHallToTheHearth)
     ASSERT_FALSE(Menu()->bStarting);
     Kite::Player& game = *Menu()->mPlayer;
     Kite::ScreenSelect& screens = *game.mScreenSelect;
-    ASSERT_EQ(screens.ScreenCount(), 6);
+    ASSERT_EQ(screens.ScreenCount(), SampleScreenCount());
     EXPECT_EQ(screens.ActiveScreenID, screens.FindScreen("HALL"));
     EXPECT_TRUE(game.IsFlagSet("HALL_VISITED")) << "loadcomplete entered the hall";
 

@@ -377,9 +377,16 @@ TEST_F(TilesTest, TheSampleGamesPictureIsSlidWholeByClicks)
     LoadScene("tiles");
     ASSERT_TRUE(scene->bLoaded);
     ASSERT_NE(scene->mAtlas, nullptr);
-    ASSERT_EQ(scene->ObjectCount(), 12);
-    for (const Kite::McfFrameRect& r : scene->mFrameRects) {
-        EXPECT_LE(r.right, 360);
+    // The board first (it places the close-up's frame), then the twelve
+    // tiles cut from the picture beside it in the atlas.
+    ASSERT_EQ(scene->ObjectCount(), 13);
+    EXPECT_EQ(scene->GetObjectName(0), "view");
+    EXPECT_EQ(scene->GetObjectWidth(0), 640);
+    EXPECT_EQ(scene->GetObjectHeight(0), 480);
+    for (int i = 1; i < scene->ObjectCount(); ++i) {
+        const Kite::McfFrameRect& r = scene->mFrameRects[static_cast<size_t>(scene->GetObject(i)->mFrame)];
+        EXPECT_GE(r.left, 640);
+        EXPECT_LE(r.right, 1000);
         EXPECT_LE(r.bottom, 400);
     }
     // The screen hides the missing tile before PUZZLE; its SOLVED action

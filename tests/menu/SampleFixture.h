@@ -1,0 +1,188 @@
+#pragma once
+#include "MenuFixture.h"
+
+#include "game/CommandCode.h"
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The sample game's title screen and dialogs, played through the engine.
+// The script functions that reach the menu, the dialogs and the game
+// ("cmd", "domodal", "endmodal", "setstring", "console", "executecmd") are
+// stood in for here by small bindings onto the same engine calls.
+
+namespace sample {
+
+namespace fs = std::filesystem;
+
+inline std::vector<std::string> consoleLog;
+
+inline Kite::MainMenu* BoardMenu()
+{
+    return gApp && gApp->mBoard ? gApp->mBoard->GetMainMenu() : nullptr;
+}
+
+inline std::string Text(lua_State* L, int index)
+{
+    size_t length = 0;
+    const char* text = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER
+                           ? lua_tolstring(L, index, &length)
+                           : nullptr;
+    return text ? std::string(text, length) : std::string();
+}
+
+inline int Cmd(lua_State* L)
+{
+    if (Kite::MainMenu* menu = BoardMenu())
+        static_cast<Kite::CEventListener*>(menu)->Command(Text(L, 1), Text(L, 2));
+    return 0;
+}
+
+inline int DoModal(lua_State* L)
+{
+    Kite::McfFile* scene = gLuaScene;
+    McfObject* object = gLuaObject;
+    const int answer = Kite::ShowDialog(Text(L, 1), true, true);
+    RestoreLuaContext(scene, object);
+    lua_pushinteger(L, answer);
+    return 1;
+}
+
+inline int EndModal(lua_State* L)
+{
+    Kite::EndDialog(Text(L, 1), static_cast<int>(lua_tonumber(L, 2)));
+    return 0;
+}
+
+inline int SetString(lua_State* L)
+{
+    if (gAppBase)
+        gAppBase->SetString(Text(L, 1), Text(L, 2));
+    return 0;
+}
+
+inline int Console(lua_State* L)
+{
+    consoleLog.push_back(Text(L, 1));
+    return 0;
+}
+
+inline int ExecuteCmd(lua_State* L)
+{
+    Kite::MainMenu* menu = BoardMenu();
+    Kite::Player* game = menu ? menu->mPlayer.get() : nullptr;
+    const bool done = game && game->ExecuteCommand(Kite::CommandCodeFromKeyword(Text(L, 1)), Text(L, 2), nullptr,
+                                                   nullptr, nullptr, false);
+    lua_pushinteger(L, done ? 1 : 0);
+    return 1;
+}
+
+} // namespace sample
+
+class SampleMenuTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        MenuTest::SetUp();
+        const fs::path source(KITE_GAME_SOURCE_DIR);
+        const fs::path target(dir.Path());
+        for (const char* entry : {"default.xml", "en", "data/xml", "data/lua", "data/mainmenu", "data/loading",
+                                  "data/newplayer", "data/deleteplayer", "data/backtomenu", "data/cursors"})
+            fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        sample::consoleLog.clear();
+    }
+
+    void StartSample()
+    {
+        StartRenderer();
+        StartMenuApp();
+        lua_register(gLuaState, "cmd", sample::Cmd);
+        lua_register(gLuaState, "domodal", sample::DoModal);
+        lua_register(gLuaState, "endmodal", sample::EndModal);
+        lua_register(gLuaState, "setstring", sample::SetString);
+        lua_register(gLuaState, "console", sample::Console);
+        lua_register(gLuaState, "executecmd", sample::ExecuteCmd);
+        gFrameMillis = 0;
+        gTimeStep = 1.0f;
+        app->mWidgetManager->AddWidget(&hook);
+        app->CreateBoard();
+        ASSERT_TRUE(RunFrame());
+        ASSERT_NE(Menu(), nullptr);
+        PassOpeningVideo(*Menu());
+    }
+
+    // A click at a point of a scene's layout (the title's offset is 0 at
+    // the game width; dialogs are centred).
+    void Click(int x, int y)
+    {
+        app->mWidgetManager->MouseMove(x, y);
+        app->mWidgetManager->MouseDown(x, y, 1);
+        app->mWidgetManager->MouseUp(x, y, 0);
+    }
+    static int DialogX(int x) { return x + (gAppBase->mWidth - gAppBase->mGameWidthNoWidescreen) / 2; }
+
+    // Types the text, one character a frame from the given frame on, then
+    // Return.
+    void TypeDuringWait(const std::string& text, int from)
+    {
+        hook.frames = 0;
+        hook.hook = [this, text, from](float) {
+            const int k = hook.frames - from;
+            if (k >= 0 && k < static_cast<int>(text.size()))
+                app->mWidgetManager->KeyChar(static_cast<unsigned char>(text[static_cast<size_t>(k)]));
+            else if (k == static_cast<int>(text.size()))
+                app->mWidgetManager->KeyChar(13);
+        };
+    }
+
+    bool Hidden(const char* name) { return Menu()->FindObject(name)->bHidden; }
+
+    // The whole sample game, started straight at the title: no splash
+    // screens, no opening video.
+    void CopyWholeGame()
+    {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(KITE_GAME_SOURCE_DIR), fs::path(dir.Path()),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const auto& entry : fs::directory_iterator(fs::path(dir.Path()) / "data/images"))
+            if (entry.path().filename().string().rfind("splash", 0) == 0)
+                fs::remove(entry.path());
+        fs::remove(fs::path(dir.Path()) / "video/preintro.ogv");
+    }
+
+    // A new player typed on the title starts a new game, whose loading
+    // screen is played through; the game stands in the hall with its
+    // opening cut-scene skipped.
+    Kite::Player* StartNewGame(const std::string& name)
+    {
+        TypeDuringWait(name, 5);
+        Click(300, 570);
+        EXPECT_EQ(Menu()->mProfileName, name);
+        hook.hook = nullptr;
+        Kite::Player* game = PlayFromTheTitle();
+        if (!game)
+            return nullptr;
+        if (game->mIntro) {
+            Menu()->Command("SKIP", "");
+            for (int i = 0; i < 400 && game->mIntro; ++i)
+                EXPECT_TRUE(RunFrame());
+        }
+        EXPECT_EQ(game->mIntro, nullptr);
+        return game;
+    }
+
+    // Play on the title: a new game or the saved one, once loaded.
+    Kite::Player* PlayFromTheTitle()
+    {
+        Click(683, 430);
+        EXPECT_TRUE(Menu()->bStarting);
+        for (int i = 0; i < 400 && (Menu()->bStarting || !Menu()->mPlayer); ++i)
+            EXPECT_TRUE(RunFrame());
+        EXPECT_FALSE(Menu()->bStarting);
+        return Menu()->mPlayer.get();
+    }
+};
