@@ -10,8 +10,8 @@ them as JPEG pairs (colour + grey alpha mask "<name>_.jpg"):
 - game/data/gears/gears.jpg: the gear train close-up's atlas of 1024 x 480
   (the 640 x 480 board that places the close-up's frame, the red driving
   gear, the green target gear, a big and a small loose gear, the rod cap,
-  the message part that the target gear uncovers, the brass plate and the
-  cover panel).
+  the message part that the turning target gear brings into view, the
+  brass plate and the cover panel).
 
 The frame rectangles in data/xml/puzzle_room.xml and gears.xml follow the
 layouts below, and so do the places of the rods and gears in gears.xml (the
@@ -248,15 +248,16 @@ def gears_atlas():
            disc_alpha(12, 12, 9))                                          # rod (640, 96, 24, 24)
 
     def message(x, y):
-        # A white disc with a five-pointed star: what the target gear hid.
-        dx, dy = x + 0.5 - 36, y + 0.5 - 36
+        # A white disc with a five-pointed star: what the turning green gear
+        # brings into view above it.
+        dx, dy = x + 0.5 - 28, y + 0.5 - 28
         d = math.hypot(dx, dy)
         a = math.atan2(dy, dx) + math.pi / 2
-        star = 11 + 13 * (0.5 + 0.5 * math.cos(a * 5))
+        star = 8 + 11 * (0.5 + 0.5 * math.cos(a * 5))
         if d < star:
             return (230, 190, 40)
-        return (245, 240, 225) if d < 30 else (120, 90, 40)
-    c.fill(672, 96, 72, 72, message, disc_alpha(36, 36, 34))               # message_part (672, 96, 72, 72)
+        return (245, 240, 225) if d < 23 else (120, 90, 40)
+    c.fill(672, 96, 56, 56, message, disc_alpha(28, 28, 26))               # message_part (672, 96, 56, 56)
 
     def plate(x, y):
         rivet = min(math.hypot(x - 10, y - 18), math.hypot(x - 230, y - 18)) < 4

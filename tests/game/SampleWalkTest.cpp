@@ -35,6 +35,7 @@ protected:
     {
         return game->ExecuteCommand(Kite::Cmd::IfHave, item, nullptr, nullptr, nullptr, false);
     }
+    static int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
     static int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
     static int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 };
@@ -212,10 +213,17 @@ TEST_F(SampleWalkTest, TheGearsSkippedLightTheirLamp)
     EXPECT_EQ(Bar(), "SKIP_RELOAD");
     EXPECT_TRUE(part.bInvisible);
 
+    const int partX = static_cast<int>(part.fX), partY = static_cast<int>(part.fY);
+    Frame();
+    EXPECT_LT(Red(Pixel(partX, partY)), 160) << "the board where the part will show";
     puzzle->fSkip = 1;
     game->Command("hint", "");
     EXPECT_FALSE(part.bInvisible);
     EXPECT_FALSE(part.bHidden);
+    Frame();
+    const uint32_t star = Pixel(partX, partY);
+    EXPECT_GT(Red(star), 180) << "the part's golden star, clear of the gears";
+    EXPECT_LT(Blue(star), 120);
     EXPECT_TRUE(Flag("GEARS_SOLVED"));
     EXPECT_EQ(game->mUsedSkips, 1);
 
