@@ -124,7 +124,7 @@ TEST_F(SampleCutScenes, TheSkipSceneFollowsTheScreenWidth)
 TEST_F(SampleCutScenes, TheSchemeNamesSoundsThatExist)
 {
     SoundScheme scheme;
-    ASSERT_EQ(scheme.mEntries.size(), 4u);
+    ASSERT_EQ(scheme.mEntries.size(), 5u);
     for (const SoundSchemeEntry& entry : scheme.mEntries) {
         if (!entry.music.empty()) {
             EXPECT_TRUE(scheme.FindTrack(entry.music, false) >= 0 || scheme.RegisterTrack(entry.music, false))
