@@ -323,4 +323,42 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     EXPECT_EQ(Game().CallDepth(), 0);
 }
 
+// Saved while still inside the close-up, the solved gears come back there:
+// entering it with the part in view sets the flag, and the room's lamp
+// burns on the way back.
+TEST_F(SamplePuzzleRoomTest, GearsSavedInsideTheirCloseUpLightTheLampAfterContinuing)
+{
+    StartSample();
+    ASSERT_NE(StartNewGame("Bea"), nullptr);
+    ClickOn("HALL", "to_puzzle_room");
+    Until("PUZZLE_ROOM");
+    ClickOn("PUZZLE_ROOM", "spot_gears");
+    Until("GEARS");
+    ASSERT_NO_FATAL_FAILURE(SolveGears());
+    Frames(120);
+    ASSERT_FALSE(Object("GEARS", "message_part").bInvisible);
+    EXPECT_FALSE(Game().IsFlagSet("GEARS_SOLVED")) << "the flag waits for the way out";
+
+    Menu()->SaveAtExit();
+    app->mWidgetManager->RemoveWidget(&hook);
+    SceneTest::TearDown();
+    app.reset();
+
+    StartSample();
+    ASSERT_NE(PlayFromTheTitle(), nullptr);
+    Until("GEARS");
+    EXPECT_TRUE(Game().IsFlagSet("GEARS_SOLVED"));
+    EXPECT_FALSE(Object("GEARS", "message_part").bInvisible);
+    for (const Slot& slot : kChain) {
+        const McfObject* gear = GearOn(Object("GEARS", slot.rod));
+        ASSERT_NE(gear, nullptr) << slot.rod;
+        EXPECT_EQ(Big(*gear), slot.big) << slot.rod;
+    }
+    ClickAt(100, 700);
+    Until("PUZZLE_ROOM");
+    EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
+    EXPECT_TRUE(Object("PUZZLE_ROOM", "lamp_tiles").bHidden);
+    EXPECT_EQ(Game().CallDepth(), 0);
+}
+
 } // namespace
