@@ -184,6 +184,29 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
     Settle();
     Click(483, 440);
     EXPECT_EQ(Active(), ScreenNamed("TILES"));
+    Settle();
+    Frame();
+    // The close-up's board fills the frame in the middle of the screen,
+    // its picture in the middle of the board, the missing tile's field dark.
+    const uint32_t wood = Pixel(383, 384);
+    EXPECT_GT(Red(wood), Blue(wood) + 40) << "the board's wood left of the picture";
+    const int tiles = ScreenNamed("TILES");
+    auto tileAt = [&](const McfObject& place) {
+        for (int t = 1; t <= 12; ++t) {
+            const McfObject& tile = *Scene(tiles).FindObject(std::to_string(t).c_str());
+            if (!tile.bHidden && tile.fX == place.fHomeX && tile.fY == place.fHomeY)
+                return true;
+        }
+        return false;
+    };
+    const McfObject* empty = nullptr;
+    for (int node = 1; node <= 12; ++node)
+        if (!tileAt(*Scene(tiles).FindObject(std::to_string(node).c_str())))
+            empty = Scene(tiles).FindObject(std::to_string(node).c_str());
+    ASSERT_NE(empty, nullptr);
+    const uint32_t gap = Pixel(static_cast<int>(empty->fHomeX), static_cast<int>(empty->fHomeY));
+    EXPECT_LT(Red(gap), 80);
+    EXPECT_LT(Blue(gap), 60);
     EXPECT_EQ(game->CallDepth(), 0);
 }
 
@@ -206,6 +229,9 @@ TEST_F(SampleWalkTest, TheGearsSkippedLightTheirLamp)
     McfObject& part = *Scene(gears).FindObject("message_part");
     EXPECT_TRUE(part.bInvisible);
     EXPECT_TRUE(puzzle->CanSkip());
+    Frame();
+    const uint32_t board = Pixel(400, 300);
+    EXPECT_GT(Red(board), Blue(board) + 30) << "the board fills the close-up's frame";
     EXPECT_EQ(puzzle->GetInstructions(), "Carry the loose gears onto the rods until the green gear turns.");
 
     // Not ready: only the message.
