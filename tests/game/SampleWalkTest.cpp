@@ -176,12 +176,15 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
         EXPECT_EQ(game->mStoryFlags, flags) << r.spot;
     }
 
-    // The built spots open their close-ups.
+    // The built spots open their close-ups; back in the room the welcome
+    // does not show again.
     Click(283, 440);
     EXPECT_EQ(Active(), ScreenNamed("GEARS"));
     Settle();
     LeaveCloseUp();
     Settle();
+    EXPECT_EQ(Active(), room);
+    EXPECT_EQ(Bar(), "");
     Click(483, 440);
     EXPECT_EQ(Active(), ScreenNamed("TILES"));
     Settle();
