@@ -3,6 +3,13 @@
 #include "base/FileUtil.h"
 #include "base/Random.h"
 #include "effects/EventListener.h"
+#include "puzzles/board/Chain.h"
+#include "puzzles/board/Escape.h"
+#include "puzzles/board/MaskDrag.h"
+#include "puzzles/board/Maze.h"
+#include "puzzles/board/SlidingBlocks.h"
+#include "puzzles/board/Sokoban.h"
+#include "puzzles/board/Virus.h"
 #include "puzzles/carry/FireBox.h"
 #include "puzzles/carry/Gears.h"
 #include "puzzles/carry/GooPuzzle.h"
@@ -55,11 +62,11 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"safe1", "CSafe1Puzzle", 1002, 0, nullptr},
     {"lock1", "CLockPuzzle", 1004, 0, nullptr},
     {"lock2", "CLockPuzzle", 1004, 1, nullptr},
-    {"sokoban", "CSokoban", 1005, 0, nullptr},
-    {"maze", "CMaze", 1006, 0, nullptr},
+    {"sokoban", "CSokoban", 1005, 0, Make<CSokoban>},
+    {"maze", "CMaze", 1006, 0, Make<CMaze>},
     {"gears", "CGears", 1007, 0, Make<CGears>},
     {"flowers", "CFlowersPuzzle", 1008, 0, Make<CFlowersPuzzle>},
-    {"barndoor", "CBarnDoor", 1010, 0, nullptr},
+    {"barndoor", "CBarnDoor", 1010, 0, Make<CBarnDoor>},
     {"ring", "CRingPuzzle", 1011, 0, nullptr},
     {"suitcase", "CSuitcasePuzzle", 1001, 0, nullptr},
     {"tvpanel", "CTVPanelPuzzle", 1201, 0, nullptr},
@@ -83,15 +90,15 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"spider", "CSpider", 1001, 0, nullptr},
     {"piano", "CPiano", 1001, 0, Make<CPiano>},
     {"computer", "CComputer", 1001, 0, nullptr},
-    {"bricks", "CBricks", 1010, 0, nullptr},
-    {"bricks1", "CBricks1", 1010, 0, nullptr},
-    {"chain", "CChain", 1010, 0, nullptr},
+    {"bricks", "CBricks", 1010, 0, Make<CBricks>},
+    {"bricks1", "CBricks1", 1010, 0, Make<CBricks1>},
+    {"chain", "CChain", 1010, 0, Make<CChain>},
     {"MechanismFX", "CMechanismFX", 1001, 0, Make<CMechanismFX>},
     {"PictureTurn", "CPictureTurn", 1001, 0, nullptr},
     {"BookSwap", "CBookSwap", 1001, 0, Make<CBookSwap>},
-    {"Virus", "CVirus", 1001, 0, nullptr},
+    {"Virus", "CVirus", 1001, 0, Make<CVirus>},
     {"VScroll", "CVScroll", 1001, 0, Make<CVScroll>},
-    {"ChainMove", "CChainMove", 1001, 0, nullptr},
+    {"ChainMove", "CChainMove", 1001, 0, Make<CChainMove>},
     {"LeverBox", "CLeverBox", 1001, 0, nullptr},
     {"LeverBox1", "CLeverBox1", 1001, 0, nullptr},
     {"SwapWires", "CSwapWires", 1001, 0, Make<CSwapWires>},
@@ -101,9 +108,9 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"Plates", "CPlates", 1001, 0, Make<CPlates>},
     {"StoneSwap", "CStoneSwap", 1001, 0, Make<CStoneSwap>},
     {"Monkeys", "CMonkeys", 1001, 0, Make<CMonkeys>},
-    {"Trash", "CTrashPuzzle", 1201, 0, nullptr},
-    {"Trash1", "CTrash1Puzzle", 1201, 0, nullptr},
-    {"Fishopen", "CFishOpen", 1201, 0, nullptr},
+    {"Trash", "CTrashPuzzle", 1201, 0, Make<CTrashPuzzle>},
+    {"Trash1", "CTrash1Puzzle", 1201, 0, Make<CTrash1Puzzle>},
+    {"Fishopen", "CFishOpen", 1201, 0, Make<CFishOpen>},
     {"Goo", "CGooPuzzle", 1201, 0, Make<CGooPuzzle>},
     {"StonesPair", "CStonesPair", 1001, 0, Make<CStonesPair>},
     {"HooksPair", "CHooksPair", 1001, 0, Make<CHooksPair>},
@@ -114,8 +121,8 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"Weights", "CWeightsPuzzle", 1201, 0, Make<CWeightsPuzzle>},
     {"TokenBox", "CTokenBox", 1001, 0, nullptr},
     {"Wheel", "CWheel", 1000, 0, nullptr},
-    {"Escape", "CEscape", 1000, 0, nullptr},
-    {"CoinBox", "CCoinBox", 1201, 0, nullptr},
+    {"Escape", "CEscape", 1000, 0, Make<CEscape>},
+    {"CoinBox", "CCoinBox", 1201, 0, Make<CCoinBox>},
     {"empty", "Kite::CEventListener", 0, 0, MakeEmpty},
 }};
 
