@@ -46,7 +46,7 @@ protected:
         s.Mask("MAP", 10, 10, rows);
         s.Add("FRONT", 320, 470, 20, 10, 0xFF404040);
         s.Add("BUSH_1", 0, 0, 30, 30, 0xFF00A000);
-        s.Add("SMOKE", 0, 0, 40, 40, 0x80FFFFFF);
+        s.Add("SMOKE", 0, 0, 8, 8, 0x80FFFFFF); // small: the fog is drawn over every cell
         AddFigure(s);
         s.Add("OK", 600, 40, 40, 30, 0xFF00FF00);
         s.Add("OK_HIGHLIGHT", 600, 40, 40, 30, 0xFF00FF00);

@@ -164,12 +164,13 @@ TEST_F(BricksTest, ReleasedBlocksSettleToTheNearerLine)
         float dx;
         float settled;
     };
-    // Block 67 wide at 300: lines from 123 (190, 257, ...) and from 458
-    // (391, 324, 257, ...).
+    // Block 67 wide at 300 (33 each side of its centre): lines from 123
+    // (190, 257, ...) and from 458 (391, 324, 257, ...). It ends with an
+    // edge on a line.
     const Case cases[] = {
         {"exactly on a line", -77, 223},     // low edge 190: stays
-        {"nearer the lower line", -60, 223}, // low edge 207: 17 above 190; high edge 273: 51 below 324
-        {"nearer the upper line", -30, 291}, // low edge 237: 47 above 190; high edge 303: 21 below 324
+        {"nearer the lower line", -60, 224}, // edges 207, 273: down until the high edge meets 257
+        {"nearer the upper line", -30, 290}, // edges 237, 303: up until the low edge meets 257
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

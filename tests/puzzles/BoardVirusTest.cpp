@@ -187,8 +187,9 @@ TEST_F(BoardVirusTest, SkipSolvesGathersAndFiresSolved)
 }
 
 // The player: with a bubble growing, it finishes it when a virus comes
-// within 5 of it; otherwise it blows a new one where the nearest virus is
-// farthest, outside every bubble.
+// within 5 of it; otherwise it blows a new one where the nearest virus,
+// bubble or wall is farthest (looking again every tenth of a second while
+// there is no room).
 bool PlayField(BoardVirusTest& test, CVirus& game, std::function<void(float, float)> press,
                std::function<void()> step, int maxFrames, int& frames)
 {
@@ -208,22 +209,18 @@ bool PlayField(BoardVirusTest& test, CVirus& game, std::function<void(float, flo
             }
         } else if (--rest <= 0) {
             rest = 10;
-            float bestX = -1, bestY = -1, best = 30;
+            // Room for a bubble: the gap to the nearest virus, bubble or wall.
+            float bestX = -1, bestY = -1, best = 10;
             for (int y = 20; y <= 450; y += 10)
                 for (int x = 25; x <= 610; x += 10) {
-                    bool inside = false;
-                    for (const VirusBody& b : bodies)
-                        if (b.kind == VirusBody::kBubble &&
-                            std::hypot(b.x - x, b.y - y) < b.scale * b.size / 2 + 5)
-                            inside = true;
-                    if (inside)
-                        continue;
-                    float nearest = 1e9f;
-                    for (const VirusBody& v : bodies)
-                        if (v.kind == VirusBody::kVirus)
-                            nearest = std::min(nearest, std::hypot(v.x - x, v.y - y) - v.scale * v.size / 2);
-                    if (nearest > best) {
-                        best = nearest;
+                    float room = std::min({x - 15.0f, 620.0f - x, y - 10.0f, 460.0f - y});
+                    for (const VirusBody& b : bodies) {
+                        const float gap = std::hypot(b.x - x, b.y - y) - b.scale * b.size / 2;
+                        if (b.kind == VirusBody::kVirus || b.kind == VirusBody::kBubble)
+                            room = std::min(room, gap);
+                    }
+                    if (room > best) {
+                        best = room;
                         bestX = static_cast<float>(x);
                         bestY = static_cast<float>(y);
                     }
