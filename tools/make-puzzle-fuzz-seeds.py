@@ -129,6 +129,65 @@ def write_store_seeds():
         f.write(store([("gear_name__2", "gear_nonsense"), ("gear_name__4", "")], bad))
 
 
+def write_board_seeds():
+    """Seeds of the board puzzles, named board_<row>[_<variant>]; the maze
+    and the box game get maps of odd sizes too."""
+    names = [n.lower() for n in catalogue_names()]
+    folder = os.path.join(ROOT, "fuzz/corpus/puzzle_play")
+    walk = [obj("WALK%d_%d" % (f, d), 0, 0, 16, 40) for f in range(3) for d in range(4)]
+    ok = [obj("OK", 600, 40), obj("OK_HIGHLIGHT", 600, 40), obj("OK_PRESSED", 600, 40)]
+
+    def maze(w, h):
+        return [obj("MAP", 10, 10, w, h), obj("FRONT", 320, 470), obj("BUSH_1", 0, 0, 30, 30),
+                obj("SMOKE", 0, 0, 20, 20)] + walk + ok
+
+    def boxes(w, h):
+        masks = ["MAP_BLOCK", "MAP_STATUE_1", "MAP_STATUE_2", "MAP_CHEST"] + \
+                ["MAP_BOX_%d" % j for j in range(1, 5)] + ["MAP_PLACE_%d" % j for j in range(1, 5)]
+        sprites = ["ARROW_LEFT", "ARROW_UP", "ARROW_RIGHT", "ARROW_DOWN", "FRONT", "FRONT_1", "BLOCK", "CHEST",
+                   "STATUE_1", "STATUE_2"] + ["%s_%d%s" % (k, j, s) for j in range(1, 5)
+                                             for k, s in (("BOX", ""), ("BOX", "_FRAME"), ("PLACE", ""))]
+        return [obj(m, 5, 5, w, h) for m in masks] + [obj(n, 0, 0, 24, 24) for n in sprites] + walk + ok
+
+    seeds = {
+        ("barndoor", ""): [obj("BLOCK_1", 300, 200, 60, 20), obj("BLOCK_2", 400, 230, 20, 60)] + ok,
+        ("bricks", ""): [obj("_BLOCK_1", 150, 300, 30, 60), obj("BLOCK_1", 150, 300, 30, 60),
+                         obj("_BLOCK_2", 300, 150, 64, 64), obj("BLOCK_2", 300, 150, 64, 64)],
+        ("bricks1", ""): [obj("Krishka", 320, 240, extra='hidden="1"'), obj("BLOCK_1", 200, 100, 60, 20),
+                          obj("BLOCK_1_HOLE", 300, 100, 10, 10), obj("BLOCK_2", 150, 250, 20, 60),
+                          obj("BLOCK_2_HOLE", 150, 200, 10, 10)],
+        ("CoinBox", ""): [obj("path", 320, 240, 64, 64), obj("coin1", 300, 230, 10, 10)],
+        ("Fishopen", ""): [obj("path", 430, 420, 64, 64), obj("knob", 440, 420, 10, 10)],
+        ("Trash", ""): [obj("cup", 275, 275, 20, 20), obj("plate", 300, 300, 30, 30)],
+        ("Trash1", ""): [obj("stone", 560, 200), obj("LOG", 200, 200), obj("CIRCLE_3", 300, 200)],
+        ("chain", ""): [obj("KEY_TOP", 113, 36, 16, 8), obj("KEY_BOTTOM", 113, 36, 16, 8)],
+        ("ChainMove", ""): [obj("CHAIN", 300, 100, 10, 60)],
+        ("maze", ""): maze(20, 20),
+        ("maze", "1x1"): maze(1, 1),
+        ("maze", "17x23"): maze(17, 23),
+        ("maze", "64x64"): maze(64, 64),
+        ("maze", "0x5"): maze(0, 5),
+        ("sokoban", ""): boxes(10, 4),
+        ("sokoban", "3x3"): boxes(3, 3),
+        ("sokoban", "9x7"): boxes(9, 7),
+        ("Escape", ""): [obj("MOUSE_%d_%d" % (d, f), 0, 0, 12, 12) for d in range(6) for f in range(7)] +
+                        [obj("TILE", 0, 0, 40, 40), obj("SHADOW", 0, 0, 12, 6)],
+        ("Virus", ""): [obj("VIDEO_VIRUS_3", 320, 240, 48, 48), obj("VIDEO_BACILA", 320, 240, 48, 48),
+                        obj("SELECTION", 320, 240, 48, 48)],
+    }
+    # Presses and drags over the middle of the board, updates, a skip.
+    play = PLAY + ops((0, 600, 200), (1, 600, 200), (0, 640, 260), (3, 3, 0), (2, 640, 260), (9, 0, 7),
+                      (4, 0, 0), (1, 500, 150), (9, 0, 7), (1, 500, 150), (4, 0, 0), (5, 0, 0), (9, 0, 7))
+    for (name, variant), objects in seeds.items():
+        xml = scene(objects).encode()
+        row = names.index(name.lower())
+        data = bytes([row, 0xFF]) + struct.pack("<H", len(xml)) + xml + play
+        file = "board_" + name.lower() + ("_" + variant if variant else "")
+        with open(os.path.join(folder, file), "wb") as f:
+            f.write(data)
+
+
 if __name__ == "__main__":
     write_play_seeds()
     write_store_seeds()
+    write_board_seeds()
