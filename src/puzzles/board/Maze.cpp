@@ -286,9 +286,17 @@ void CMaze::Draw(DrawContext* dc)
     if (!mSmoke)
         return;
     const int smokeHeight = FrameHeight(mScene, mSmoke);
+    // Smoke that falls wholly outside the screen is not drawn: on large
+    // maps most cells lie there. The reach covers any turn of the picture.
+    const float reach = std::hypot(static_cast<float>(mScene->GetFrameWidth(mSmoke->mFrame)),
+                                   static_cast<float>(smokeHeight)) / 2 + 1;
+    const float width = static_cast<float>(mHost.LogicalWidth()), height = static_cast<float>(mHost.LogicalHeight());
     for (const GridCell& at : mOrder) {
         const Cell& cell = mCells[static_cast<size_t>(at.row * w + at.column)];
         if (!(cell.fog > 0))
+            continue;
+        const float sx = cell.x + mScene->fOffsetX, sy = cell.y - smokeHeight / 2 - 50 + mScene->fOffsetY;
+        if (sx + reach < 0 || sx - reach > width || sy + reach < 0 || sy - reach > height)
             continue;
         mSmoke->fAngle = cell.smokeAngle;
         mSmoke->fScaleX = 100.01f;

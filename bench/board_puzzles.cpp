@@ -1,0 +1,250 @@
+// Two board puzzles at their heaviest: the maze's draw over a 64 x 64 map
+// (hedges, the figure in its window and the fog over every cell), with the
+// scene's own main pass as the baseline measured in the same run; and the
+// virus field's update with 200 bodies (viruses and resting bubbles), with
+// one plain sweep over all pairs of bodies as the baseline. Goals: the maze
+// draw under 4 ms (a quarter of the 16 ms frame) on the software renderer,
+// the virus update under 2 ms.
+#include "BenchRenderer.h"
+#include "app/AppBase.h"
+#include "base/Globals.h"
+#include "base/Random.h"
+#include "effects/EventListener.h"
+#include "graphics/DrawContext.h"
+#include "graphics/Image.h"
+#include "puzzles/PuzzleCatalogue.h"
+#include "puzzles/PuzzleHost.h"
+#include "puzzles/board/Maze.h"
+#include "puzzles/board/Virus.h"
+#include "scene/McfFile.h"
+#include "script/LuaHost.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Obj(const std::string& name, int x, int y, int w, int h, int fx = 0, int fy = 0)
+{
+    return "<object><properties name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+           "\"/><frame x=\"" + std::to_string(fx) + "\" y=\"" + std::to_string(fy) + "\" w=\"" + std::to_string(w) +
+           "\" h=\"" + std::to_string(h) + "\"/></object>";
+}
+
+class BenchHost : public Kite::PuzzleHost {
+public:
+    void FireAction(const std::string&) override {}
+    bool IsFlagSet(const std::string&) override { return false; }
+    void Tip(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+    void PlaySound(const std::string&) override {}
+    void SetCursor(const std::string&) override {}
+    std::string GetString(const std::string&) override { return std::string(); }
+    std::unique_ptr<Kite::Image> LoadImage(const std::string&) override { return nullptr; }
+    bool IsPointBlocked(int, int) override { return false; }
+    int Difficulty() override { return 0; }
+    int LogicalWidth() override { return 1366; }
+    int LogicalHeight() override { return 768; }
+};
+
+// The game folder: one 128 x 64 atlas whose left half is the 64 x 64 map
+// (every fifth cell a hedge, in diagonal rows) and whose right half is
+// opaque sprite picture.
+struct Folder {
+    Folder()
+    {
+        char pattern[] = "/tmp/kite-bench-board-XXXXXX";
+        dir = mkdtemp(pattern);
+        fs::current_path(dir);
+        WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
+        fs::create_directories("data/lua_auto");
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = static_cast<char>(128);
+        tga[14] = 64;
+        tga[16] = 32;
+        tga[17] = 0x28;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool hedge = x < 64 && (x * 7 + y * 3) % 5 == 0 && !(x == 15 && y == 5);
+                const unsigned char b = x < 64 ? (hedge ? 255 : 0) : 0x40;
+                tga += static_cast<char>(b);
+                tga += static_cast<char>(x < 64 ? 0 : 0xA0);
+                tga += static_cast<char>(x < 64 ? 0 : 0x60);
+                tga += static_cast<char>(0xFF);
+            }
+        std::string maze = Obj("MAP", 10, 10, 64, 64) + Obj("FRONT", 320, 470, 20, 10, 64) +
+                           Obj("BUSH_1", 0, 0, 30, 30, 64) + Obj("SMOKE", 0, 0, 40, 40, 64) +
+                           Obj("OK", 600, 40, 20, 20, 64) + Obj("BACKDROP", 320, 240, 64, 64, 64);
+        for (int f = 0; f < 3; ++f)
+            for (int d = 0; d < 4; ++d)
+                maze += Obj("WALK" + std::to_string(f) + "_" + std::to_string(d), 0, 0, 16, 40, 64);
+        const std::string virus = Obj("VIDEO_VIRUS_3", 320, 240, 48, 48, 64) +
+                                  Obj("VIDEO_BACILA", 320, 240, 48, 48, 64) + Obj("SELECTION", 320, 240, 48, 48, 64);
+        for (const auto& [name, objects] : {std::pair<std::string, std::string>{"bench_maze", maze},
+                                            std::pair<std::string, std::string>{"bench_virus", virus}}) {
+            WriteFile("data/xml/" + name + ".xml", "<resource>" + objects + "</resource>");
+            WriteFile("data/" + name + "/" + name + ".tga", tga);
+            WriteFile("data/" + name + "/" + name + ".gif", "placeholder");
+        }
+        InitLua();
+    }
+    fs::path dir;
+};
+
+Folder& TheFolder()
+{
+    static Folder folder;
+    return folder;
+}
+
+struct View {
+    View() : stage(bench::RendererKind::Software)
+    {
+        if (!stage.Ok())
+            return;
+        gWindow = stage.Window();
+        gRenderer = stage.Renderer();
+        app = std::make_unique<Kite::AppBase>();
+        app->mRenderer = gRenderer;
+        dc.SetRenderer(gRenderer);
+        dc.SetWindowSize(1366, 768);
+        gDrawContext = &dc;
+    }
+    ~View()
+    {
+        gDrawContext = nullptr;
+        app.reset();
+        gRenderer = nullptr;
+        gWindow = nullptr;
+    }
+    bench::Stage stage;
+    std::unique_ptr<Kite::AppBase> app;
+    DrawContext dc;
+};
+
+void BM_MazeDraw64(benchmark::State& state)
+{
+    TheFolder();
+    View view;
+    if (!view.stage.ReadyFor(state))
+        return;
+    Kite::McfFile scene("bench_maze", false);
+    scene.LoadImages();
+    scene.fOffsetX = 171;
+    BenchHost host;
+    auto puzzle = Kite::MakeScreenPuzzle("maze", &scene, host);
+    auto* maze = dynamic_cast<Kite::CMaze*>(puzzle.get());
+    DrawContext& dc = view.dc;
+    puzzle->Draw(&dc); // builds the grid
+    if (!maze || maze->Cells().size() != 64u * 64u) {
+        state.SkipWithError("no 64 x 64 grid");
+        return;
+    }
+    Clock::duration mazeTime{}, sceneTime{};
+    for (auto _ : state) {
+        puzzle->Update(2);
+        auto t0 = Clock::now();
+        scene.Draw(&dc, 0);
+        dc.Flush();
+        auto t1 = Clock::now();
+        puzzle->Draw(&dc);
+        dc.Flush();
+        auto t2 = Clock::now();
+        sceneTime += t1 - t0;
+        mazeTime += t2 - t1;
+    }
+    const double maze_ms = std::chrono::duration<double, std::milli>(mazeTime).count() / state.iterations();
+    const double scene_ms = std::chrono::duration<double, std::milli>(sceneTime).count() / state.iterations();
+    state.counters["maze_ms"] = maze_ms;
+    state.counters["scene_pass_ms"] = scene_ms;
+    state.counters["maze_vs_scene_pass"] = scene_ms > 0 ? maze_ms / scene_ms : 0;
+    bench::ReportUpperGoal(state, "maze draw, 4096 cells", maze_ms, 4.0, "ms");
+    view.stage.CheckDrawn(state);
+    puzzle.reset();
+}
+
+void BM_VirusUpdate200(benchmark::State& state)
+{
+    TheFolder();
+    View view;
+    if (!view.stage.ReadyFor(state))
+        return;
+    Kite::McfFile scene("bench_virus", false);
+    scene.fOffsetX = 171;
+    BenchHost host;
+    auto puzzle = Kite::MakeScreenPuzzle("Virus", &scene, host);
+    auto* virus = dynamic_cast<Kite::CVirus*>(puzzle.get());
+    // 200 bodies: 20 viruses and 180 bubbles, spread over the field.
+    auto fill = [&] {
+        auto& bodies = virus->Bodies();
+        bodies.clear();
+        Kite::SRand(7);
+        for (int i = 0; i < 200; ++i) {
+            Kite::VirusBody b;
+            b.x = static_cast<float>(Kite::Rand() % 580 + 30);
+            b.y = static_cast<float>(Kite::Rand() % 420 + 30);
+            b.size = i < 20 ? 50.0f : static_cast<float>(Kite::Rand() % 40 + 20);
+            b.kind = i < 20 ? Kite::VirusBody::kVirus : Kite::VirusBody::kBubble;
+            b.scale = i < 20 ? 0.8f : 0.9f;
+            b.vx = i < 20 ? 70.0f : 0.0f;
+            b.vy = i < 20 ? 70.0f : 0.0f;
+            bodies.push_back(b);
+        }
+    };
+    fill();
+    Clock::duration updateTime{}, sweepTime{};
+    double sink = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 500 == 0) {
+            state.PauseTiming();
+            fill();
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        puzzle->Update(2);
+        auto t1 = Clock::now();
+        // Baseline: one sweep over all pairs, the distance of each.
+        const auto& bodies = virus->Bodies();
+        for (size_t a = 0; a < bodies.size(); ++a)
+            for (size_t b = 0; b < bodies.size(); ++b)
+                sink += std::sqrt((bodies[a].x - bodies[b].x) * (bodies[a].x - bodies[b].x) +
+                                  (bodies[a].y - bodies[b].y) * (bodies[a].y - bodies[b].y));
+        auto t2 = Clock::now();
+        updateTime += t1 - t0;
+        sweepTime += t2 - t1;
+    }
+    benchmark::DoNotOptimize(sink);
+    const double update_ms = std::chrono::duration<double, std::milli>(updateTime).count() / state.iterations();
+    const double sweep_ms = std::chrono::duration<double, std::milli>(sweepTime).count() / state.iterations();
+    state.counters["update_ms"] = update_ms;
+    state.counters["pair_sweep_ms"] = sweep_ms;
+    state.counters["update_vs_sweep"] = sweep_ms > 0 ? update_ms / sweep_ms : 0;
+    bench::ReportUpperGoal(state, "virus update, 200 bodies", update_ms, 2.0, "ms");
+    puzzle.reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_MazeDraw64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VirusUpdate200)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
