@@ -1,6 +1,8 @@
 #include "graphics/DescParser.h"
 #include "base/FileUtil.h"
 
+#include <algorithm>
+
 namespace Kite {
 
 std::unique_ptr<DataElement> SingleDataElement::Duplicate() const
@@ -15,6 +17,37 @@ std::unique_ptr<DataElement> ListDataElement::Duplicate() const
     for (const auto& element : mElementVector)
         copy->mElementVector.push_back(element->Duplicate());
     return copy;
+}
+
+ListDataElement::~ListDataElement()
+{
+    std::vector<std::unique_ptr<DataElement>> pending = std::move(mElementVector);
+    while (!pending.empty()) {
+        std::unique_ptr<DataElement> element = std::move(pending.back());
+        pending.pop_back();
+        if (element->mIsList) {
+            auto& list = static_cast<ListDataElement&>(*element);
+            for (auto& child : list.mElementVector)
+                pending.push_back(std::move(child));
+            list.mElementVector.clear();
+        }
+    }
+}
+
+int ListDepth(const DataElement& element)
+{
+    int deepest = 0;
+    std::vector<std::pair<const DataElement*, int>> pending{{&element, 0}};
+    while (!pending.empty()) {
+        auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (!current->mIsList)
+            continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& child : static_cast<const ListDataElement*>(current)->mElementVector)
+            pending.emplace_back(child.get(), depth + 1);
+    }
+    return deepest;
 }
 
 bool DescParser::Error(const std::string&) { return false; }
@@ -130,16 +163,21 @@ bool DescParser::HandleCommandLine(const std::string& command)
 
 bool DescParser::Tokenize(const std::string& text, ListDataElement& list, bool insideList, size_t& pos)
 {
+    // Nested lists are read with a stack of the open lists rather than by
+    // recursion, so a run of '(' cannot exhaust the call stack.
+    std::vector<ListDataElement*> open{&list};
     SingleDataElement* token = nullptr;
     bool singleQuote = false, doubleQuote = false;
     auto append = [&](char c) {
         if (!token) {
             auto fresh = std::make_unique<SingleDataElement>();
             token = fresh.get();
-            list.mElementVector.push_back(std::move(fresh));
+            open.back()->mElementVector.push_back(std::move(fresh));
         }
         token->mString.push_back(c);
     };
+    // Lists opened by this call; the caller's own list counts when it is one.
+    auto nested = [&]() { return open.size() - 1 + (insideList ? 1 : 0); };
 
     while (pos < text.size()) {
         char c = text[pos++];
@@ -163,18 +201,23 @@ bool DescParser::Tokenize(const std::string& text, ListDataElement& list, bool i
             continue;
         }
         if (c == ')') {
-            if (!insideList)
+            if (nested() == 0)
                 return Error("Unexpected List End");
-            return true;
+            if (open.size() == 1)
+                return true; // the caller's list ends here
+            open.pop_back();
+            token = nullptr;
+            continue;
         }
         if (c == '(') {
             if (token)
                 return Error("Unexpected List Start");
+            if (nested() >= kMaxListDepth)
+                return Error("Unexpected List Start");
             auto sub = std::make_unique<ListDataElement>();
-            ListDataElement& subRef = *sub;
-            list.mElementVector.push_back(std::move(sub));
-            if (!Tokenize(text, subRef, true, pos))
-                return false;
+            ListDataElement* subPtr = sub.get();
+            open.back()->mElementVector.push_back(std::move(sub));
+            open.push_back(subPtr);
             continue;
         }
         if (c == ' ' || c == '\t' || c == '\n' || c == ',') {
@@ -187,7 +230,7 @@ bool DescParser::Tokenize(const std::string& text, ListDataElement& list, bool i
         return Error("Unterminated Single Quotes");
     if (doubleQuote)
         return Error("Unterminated Double Quotes");
-    if (insideList)
+    if (nested() > 0)
         return Error("Unterminated List");
     return true;
 }
@@ -230,10 +273,21 @@ std::string DescParser::ElementToString(const DataElement& element)
 
 std::unique_ptr<ListDataElement> DescParser::ResolveList(const ListDataElement& list)
 {
+    return ResolveListAt(list, 1);
+}
+
+// depth is the level of the list being resolved (1 at the top); a define
+// copied in may not carry the result past the nesting limit.
+std::unique_ptr<ListDataElement> DescParser::ResolveListAt(const ListDataElement& list, int depth)
+{
+    if (depth > kMaxListDepth) {
+        Error("Unexpected List Start");
+        return nullptr;
+    }
     auto out = std::make_unique<ListDataElement>();
     for (const auto& element : list.mElementVector) {
         if (element->mIsList) {
-            auto sub = ResolveList(static_cast<const ListDataElement&>(*element));
+            auto sub = ResolveListAt(static_cast<const ListDataElement&>(*element), depth + 1);
             if (!sub)
                 return nullptr;
             out->mElementVector.push_back(std::move(sub));
@@ -245,6 +299,10 @@ std::unique_ptr<ListDataElement> DescParser::ResolveList(const ListDataElement& 
         } else if (IsImmediate(token)) {
             out->mElementVector.push_back(std::make_unique<SingleDataElement>(token));
         } else if (DataElement* define = GetDefine(token)) {
+            if (depth + ListDepth(*define) > kMaxListDepth) {
+                Error("Unexpected List Start");
+                return nullptr;
+            }
             out->mElementVector.push_back(define->Duplicate());
         } else {
             Error("Unable to Dereference \"" + token + "\"");

@@ -25,6 +25,8 @@ public:
 class ListDataElement : public DataElement {
 public:
     ListDataElement() : DataElement(true) {}
+    // Frees nested lists without recursing into them.
+    ~ListDataElement() override;
     std::unique_ptr<DataElement> Duplicate() const override;
     std::vector<std::unique_ptr<DataElement>> mElementVector;
 };
@@ -36,6 +38,8 @@ public:
 class DescParser {
 public:
     static constexpr int kSemicolonEndsCommand = 1;
+    // Deepest nesting of lists a command or a define may hold.
+    static constexpr int kMaxListDepth = 64;
 
     DescParser() = default;
     virtual ~DescParser() = default;
@@ -71,6 +75,12 @@ public:
     int mCurrentLineNum = 0;
     std::string mCurrentLine;
     std::map<std::string, std::unique_ptr<DataElement>> mDefineMap;
+
+private:
+    std::unique_ptr<ListDataElement> ResolveListAt(const ListDataElement& list, int depth);
 };
+
+// Levels of lists in an element: 0 for a token, 1 for a flat list.
+int ListDepth(const DataElement& element);
 
 } // namespace Kite

@@ -2,6 +2,7 @@
 
 #include "base/ScreenSizes.h"
 #include "base/TruncToInt.h"
+#include "graphics/DrawContext.h"
 #include "particles/Clock.h"
 #include "particles/Effect.h"
 #include "scene/EffectsLibrarySource.h"
@@ -65,6 +66,9 @@ void DrawObjectParticles(DrawContext* dc, Kite::McfFile& scene, McfObject& objec
     manager.SetOrigin(static_cast<float>(-ox), static_cast<float>(-oy), 1.0f);
     manager.DrawParticles(1.0f, -1);
     Kite::FlushParticleBatch();
+    // The particles' triangles are drawn now, while the colour is still the
+    // batch's own: the next object's tint must not reach them.
+    dc->Flush();
 }
 
 void FlushObjectParticles(DrawContext* dc)

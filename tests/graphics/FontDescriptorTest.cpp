@@ -72,6 +72,63 @@ TEST(DescParser, TokeniserErrors)
     }
 }
 
+TEST(DescParser, NestingIsCappedAtSixtyFourLists)
+{
+    auto nested = [](int depth) {
+        return "Define A " + std::string(static_cast<size_t>(depth), '(') + "1" +
+               std::string(static_cast<size_t>(depth), ')');
+    };
+    struct Case {
+        int depth;
+        bool ok;
+    } cases[] = {{64, true}, {65, false}, {200000, false}};
+    for (const Case& c : cases) {
+        RecordingFontData font;
+        EXPECT_EQ(font.HandleCommandLine(nested(c.depth)), c.ok) << c.depth;
+        if (c.ok) {
+            ASSERT_NE(font.GetDefine("A"), nullptr);
+            EXPECT_EQ(ListDepth(*font.GetDefine("A")), c.depth);
+        } else {
+            ASSERT_EQ(font.mErrors.size(), 1u) << c.depth;
+            EXPECT_EQ(font.mErrors[0], "Unexpected List Start");
+            EXPECT_EQ(font.GetDefine("A"), nullptr);
+        }
+    }
+    // A whole file of unclosed lists is refused without exhausting the stack.
+    RecordingFontData font;
+    EXPECT_FALSE(font.LoadDescriptorText("Define B " + std::string(300000, '(')));
+}
+
+TEST(DescParser, DefinesCannotGrowPastTheNestingCap)
+{
+    // Each command wraps the define once more; the copy that would pass
+    // the cap fails and leaves the define as it was.
+    RecordingFontData font;
+    ASSERT_TRUE(font.HandleCommandLine("Define A 1"));
+    int depth = 0;
+    for (int i = 0; i < 100 && font.HandleCommandLine("Define A (A)"); ++i)
+        depth = ListDepth(*font.GetDefine("A"));
+    EXPECT_EQ(depth, DescParser::kMaxListDepth);
+    EXPECT_EQ(ListDepth(*font.GetDefine("A")), DescParser::kMaxListDepth);
+    ASSERT_FALSE(font.mErrors.empty());
+    EXPECT_EQ(font.mErrors[0], "Unexpected List Start");
+}
+
+TEST(DescParser, DeepListsAreFreedWithoutRecursion)
+{
+    // A list built by hand far deeper than any command can make.
+    auto root = std::make_unique<ListDataElement>();
+    ListDataElement* tip = root.get();
+    for (int i = 0; i < 500000; ++i) {
+        auto sub = std::make_unique<ListDataElement>();
+        ListDataElement* next = sub.get();
+        tip->mElementVector.push_back(std::move(sub));
+        tip = next;
+    }
+    EXPECT_EQ(ListDepth(*root), 500001);
+    root.reset();
+}
+
 TEST(DescParser, Unquote)
 {
     EXPECT_EQ(DescParser::Unquote("'it''s'"), "it's");

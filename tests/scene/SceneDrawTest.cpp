@@ -324,3 +324,57 @@ TEST_F(SceneDrawTest, ObjectEffectsGetTheirHooks)
 }
 
 } // namespace
+
+namespace {
+
+// Red, green and blue summed over a rectangle of the target.
+uint64_t Brightness(SDL_Renderer* renderer, DrawContext& dc, const SDL_Rect& r)
+{
+    dc.Flush();
+    std::vector<uint32_t> pixels(static_cast<size_t>(r.w * r.h));
+    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), r.w * 4);
+    uint64_t sum = 0;
+    for (uint32_t p : pixels)
+        sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return sum;
+}
+
+TEST_F(SceneDrawTest, ParticlesKeepTheirColourWhateverTheNextObjectIs)
+{
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(KITE_GAME_SOURCE_DIR) / "data" / "particles", fs::path(dir.Path()) / "data" / "particles",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    WriteScene("glue", "<object><properties name=\"fire\" x=\"300\" y=\"400\" dummy=\"1\" effect=\"common/fire\"/>"
+                       "</object>" +
+                           StripeObject("name=\"next\" x=\"1000\" y=\"400\"", 0));
+    Kite::McfFile* scene = SceneWithStripes("glue", {0xFFFFFF});
+    for (int i = 0; i < 40; ++i)
+        scene->Update(2);
+    McfObject* fire = scene->FindObject("fire");
+    ASSERT_NE(fire->mEffect, nullptr);
+    const SDL_Rect around{100, 100, 400, 400};
+
+    McfObject* next = scene->FindObject("next");
+    scene->Draw(dc.get(), 0);
+    const uint64_t alone = Brightness(renderer, *dc, around);
+    ASSERT_GT(alone, 0u) << "the fire shows";
+    EXPECT_PRED2(NearRgb, Pixel(1000, 400), 0xFFFFFF);
+
+    struct Case {
+        int red, green, blue;
+        float alpha;
+        uint32_t nextPixel;
+    } cases[] = {{0, 0, 255, 255, kBlue}, {255, 255, 255, 64, 0x404040}, {255, 0, 0, 128, 0x800000}};
+    for (const Case& c : cases) {
+        next->mRed = c.red;
+        next->mGreen = c.green;
+        next->mBlue = c.blue;
+        next->fAlpha = c.alpha;
+        Clear();
+        scene->Draw(dc.get(), 0);
+        EXPECT_EQ(Brightness(renderer, *dc, around), alone) << c.red << " " << c.alpha;
+        EXPECT_PRED2(NearRgb, Pixel(1000, 400), c.nextPixel) << c.red << " " << c.alpha;
+    }
+}
+
+} // namespace
