@@ -17,6 +17,8 @@
 #include "menu/Intro.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundScheme.h"
+
+#include <algorithm>
 #include "natives/SceneBindings.h"
 #include "scene/CutScene.h"
 #include "scene/EffectMaker.h"
@@ -107,6 +109,7 @@ GameApp::~GameApp()
     std::vector<std::unique_ptr<McfFile>> scenes = std::move(mScenes);
     scenes.clear();
     mImageCache.clear();
+    mImageCachePaths.clear();
     StopAllSounds();
     ShutdownVideoLibrary();
     SetCutSceneMaker(nullptr);
@@ -130,11 +133,13 @@ void GameApp::PlaceServices(bool install)
     PlaceService<EffectMaker>(&EffectFactory(), install);
 }
 
+bool GameApp::LoadResourceList() { return mResources->LoadXml("properties/resources.xml"); }
+
 void GameApp::Init()
 {
     if (IsLuaReady())
         SetLuaNumber("PARAM_WIDESCREEN", mWidth != mGameWidthNoWidescreen ? 1 : 0);
-    mResources->Load("properties/resources.xml");
+    LoadResourceList();
     LoadInitFonts();
     FetchEffectImages();
     FetchSplashImage();
@@ -208,13 +213,18 @@ McfFile* GameApp::GetScene(const std::string& name)
 
 Image* GameApp::GetCachedImage(const std::string& path)
 {
-    for (const auto& image : mImageCache)
-        if (CompareNoCase(image->mPath, path) == 0)
-            return image.get();
+    // Compared by the path asked for, not the file found: a localised image
+    // resolves to another folder than the one named.
+    std::string asked = path;
+    std::replace(asked.begin(), asked.end(), '\\', '/');
+    for (size_t i = 0; i < mImageCache.size() && i < mImageCachePaths.size(); ++i)
+        if (CompareNoCase(mImageCachePaths[i], asked) == 0)
+            return mImageCache[i].get();
     Image* image = GetImage(path);
     if (!image)
         return nullptr;
     mImageCache.emplace_back(image);
+    mImageCachePaths.push_back(std::move(asked));
     return image;
 }
 

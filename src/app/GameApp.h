@@ -57,6 +57,8 @@ public:
     void SetCursor(const std::string& name) override;
     void SetCursorObject(McfObject* object) override;
     void CreateBoard();
+    // Reads "properties/resources.xml" into the resource list.
+    bool LoadResourceList();
 
     // Sound playback by name: a level drawn between the two levels; with
     // stop set the sound of that name is released instead. False when the
@@ -83,6 +85,8 @@ public:
     std::unique_ptr<McfEffectsLibrary> mEffectsLibrary;
     std::vector<std::unique_ptr<McfFile>> mScenes;
     std::vector<std::unique_ptr<Image>> mImageCache;
+    // The path each image of mImageCache was asked for, '\\' written as '/'.
+    std::vector<std::string> mImageCachePaths;
     std::unique_ptr<Board> mBoard;
     std::unique_ptr<SoundScheme> mSoundScheme;
     float fEnvironmentVolume = 0.75f;

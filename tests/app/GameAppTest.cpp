@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 #include "base/ValueStore.h"
+#include "graphics/Image.h"
+#include "graphics/ResourceRegistry.h"
 #include "scene/McfFile.h"
 #include "support/TempGameDir.h"
 
@@ -123,4 +125,44 @@ TEST_F(GameAppTest, MissingSceneGivesTheSharedEmptySceneEveryTime)
     EXPECT_EQ(second, gNullScene);
     EXPECT_FALSE(first->bLoaded);
     EXPECT_TRUE(app.mScenes.empty());
+}
+
+TEST_F(GameAppTest, CachedImagesAreFoundByThePathAskedFor)
+{
+    Strings("");
+    dir.Write("data/images/hint.gif", "placeholder");
+    dir.Write("en/data/images/flag.jpg", "placeholder");
+    dir.Write("data/images/other.gif", "placeholder");
+    Kite::GameApp app;
+    Kite::Image* hint = app.GetCachedImage("Data/Images/hint");
+    Kite::Image* flag = app.GetCachedImage("data/images/flag");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->mPath, "en/data/images/flag") << "the localised file";
+    struct Case {
+        const char* path;
+        Kite::Image* expected;
+    } cases[] = {
+        {"Data/Images/hint", hint},   {"DATA/IMAGES/HINT", hint}, {"data\\images\\hint", hint},
+        {"data/images/flag", flag},   {"Data\\Images\\FLAG", flag}, {"data/images/missing", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app.GetCachedImage(c.path), c.expected) << c.path;
+    EXPECT_EQ(app.mImageCache.size(), 2u) << "a missing image is not cached";
+    Kite::Image* other = app.GetCachedImage("data/images/other");
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, hint);
+    EXPECT_EQ(app.mImageCache.size(), 3u);
+}
+
+TEST_F(GameAppTest, ResourceListIsReadFromItsFile)
+{
+    Strings("");
+    Kite::GameApp app;
+    EXPECT_FALSE(app.LoadResourceList()) << "no file";
+    dir.Write("properties/resources.xml", R"(<variables><Image id="SMOKE" path="fx/smoke"/></variables>)");
+    EXPECT_TRUE(app.LoadResourceList());
+    Kite::Image* smoke = app.mResources->GetImage("IMAGE_SMOKE");
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->mPath, "data/images/fx/smoke");
 }
