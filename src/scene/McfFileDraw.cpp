@@ -49,6 +49,7 @@ void PlaceBlinkPoints(McfFile& scene, McfObject& object)
             point.x = x;
             point.y = y;
             point.timer = 0;
+            point.placed = true;
         }
     }
 }
@@ -72,7 +73,7 @@ void DrawBlinkSparkles(DrawContext* dc, McfFile& scene)
             return;
         dc->SetColorizeImages(true);
         for (const McfBlinkPoint& point : *object.mBlinkPoints) {
-            if (!(point.timer > 0 && point.timer <= 1))
+            if (!point.placed || !(point.timer > 0 && point.timer <= 1))
                 continue;
             dc->SetColor(Color(255, 255, 255, TruncToInt(std::sin(point.timer * std::numbers::pi) * 255)));
             dc->DrawImageScaled(blink, TruncToInt(point.x - 10 + scene.fOffsetX),

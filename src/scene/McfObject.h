@@ -28,6 +28,7 @@ using McfQuadVertex = TriVertex;
 struct McfBlinkPoint {
     int x = 0, y = 0;
     float timer = 0;
+    bool placed = false; // a visible pixel was found for it; others are not drawn
 };
 
 // Flag bits of McfObject::mFlags used by the scene itself.

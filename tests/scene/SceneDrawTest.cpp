@@ -267,24 +267,34 @@ TEST_F(SceneDrawTest, StripParticleShowsItsFrame)
 TEST_F(SceneDrawTest, ObjectsWithoutFramesGetNoSparklesAndNoDivisionByZero)
 {
     WriteScene("empty", "<object><properties name=\"ghost\" x=\"100\" y=\"100\" dummy=\"1\"/></object>" +
-                            StripeObject("name=\"tiny\" x=\"200\" y=\"100\"", 0));
+                            StripeObject("name=\"tiny\" x=\"200\" y=\"100\"", 0) +
+                            StripeObject("name=\"shown\" x=\"300\" y=\"100\"", 0));
     Kite::McfFile* scene = SceneWithStripes("empty", {kRed});
+    WriteImage("data/images/blink", 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
     McfObject* ghost = scene->FindObject("ghost");
     McfObject* tiny = scene->FindObject("tiny");
+    McfObject* shown = scene->FindObject("shown");
     ghost->bBlink = ghost->bSparkle = true;
     tiny->bBlink = tiny->bSparkle = true;
+    shown->bBlink = true;
     // Invisible: 10 x 10 scaled by 0.2 is 2 x 2; 4 x 4 pixels give 0 x 0.
     tiny->bInvisible = true;
     tiny->fScaleX = tiny->fScaleY = 40;
     SetLuaNumber("PARAM_2", 1);
-    for (int i = 0; i < 20; ++i) {
-        scene->Update(2);
+    int sparkled = 0;
+    for (int i = 0; i < 40; ++i) {
+        scene->Update(0.25f);
+        Clear();
         scene->Draw(dc.get(), 0);
         scene->Draw(dc.get(), 1);
+        // Records no pixel was found for are not drawn at the corner.
+        ASSERT_EQ(Lit(0, 0, 12, 12), 0) << "frame " << i;
+        sparkled += Lit(280, 80, 14, 40) + Lit(306, 80, 14, 40);
     }
+    EXPECT_GT(sparkled, 0) << "the blink image is drawn where pixels were found";
     ASSERT_TRUE(ghost->mBlinkPoints);
     for (const McfBlinkPoint& point : *ghost->mBlinkPoints)
-        EXPECT_EQ(point.x, 0);
+        EXPECT_FALSE(point.placed);
 }
 
 } // namespace
