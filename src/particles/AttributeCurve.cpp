@@ -122,6 +122,8 @@ void AttributeCurve::Compile()
     }
     if (i < mTable.size())
         mTable[i] = mNodes.back().value;
+    else if (length > kMaxEffectLength)
+        mTable.push_back(mNodes.back().value); // past the cut: the last key holds
     bCompiled = true;
 }
 

@@ -107,6 +107,19 @@ TEST(AttributeCurve, LongestLifeOfZeroGivesTheLastKeyValue)
     EXPECT_EQ(c.LookupOverLife(10, 100), 0.25f);
 }
 
+TEST(AttributeCurve, CurvesLongerThanTheTableEndOnTheirLastKey)
+{
+    AttributeCurve c(0, 20);
+    c.AddNode(0, 0);
+    c.AddNode(700000, 10);
+    c.Compile();
+    struct Case {
+        float seconds, value;
+    } cases[] = {{0, 0}, {300, 300.0f / 70.0f}, {599, 599.0f / 70.0f}, {700, 10}, {800, 10}, {1e6f, 10}};
+    for (const Case& k : cases)
+        EXPECT_NEAR(c.Lookup(k.seconds * 1000.0f / Pfx::kLookupStep), k.value, 1e-2f) << k.seconds;
+}
+
 TEST(AttributeCurve, BadSizesAreBounded)
 {
     struct Case { float length; size_t maxEntries; } cases[] = {
