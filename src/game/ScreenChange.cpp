@@ -44,7 +44,7 @@ void FreeSceneImages(McfFile& scene)
             nested->mBackground.reset();
             nested->bImagesPending = true;
         }
-        object->mImage.reset();
+        object->ReleaseOwnImage();
     }
 }
 

@@ -76,6 +76,11 @@ struct McfObject {
     Kite::McfFile* mScene = nullptr;
     OwnedPtr<Kite::McfFx> mFx;
     std::unique_ptr<Kite::Image> mImage;
+    bool bImageLookedUp = false; // the own image was asked for (found or not)
+    // The own image "data/<scene>/<name>", looked up once; null when missing.
+    Kite::Image* OwnImage(const std::string& sceneName);
+    // Frees the own image; the next OwnImage looks it up again.
+    void ReleaseOwnImage();
     Kite::McfFile* mNested = nullptr;
     std::unique_ptr<std::array<McfBlinkPoint, 10>> mBlinkPoints;
     bool bQuad = false;

@@ -158,6 +158,20 @@ bool DrawsAsQuad(const McfObject& object, const McfFile& scene)
     return scene.bNested || object.bQuad || !object.mAnimations.empty() || scene.fAngle != 0 || transformed;
 }
 
+Kite::Image* McfObject::OwnImage(const std::string& sceneName)
+{
+    if (!mImage && !bImageLookedUp)
+        mImage.reset(Kite::GetAppImage("data/" + sceneName + "/" + mName));
+    bImageLookedUp = true;
+    return mImage.get();
+}
+
+void McfObject::ReleaseOwnImage()
+{
+    mImage.reset();
+    bImageLookedUp = false;
+}
+
 void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
 {
     McfFile* owner = scene ? scene : mScene;
@@ -188,9 +202,7 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
     if (!image)
         image = owner->mAtlas.get();
     if (!image) {
-        if (!mImage)
-            mImage.reset(Kite::GetAppImage("data/" + owner->mName + "/" + mName));
-        image = mImage.get();
+        image = OwnImage(owner->mName);
     }
     // The effect may take the sprite's place for this one draw.
     const bool spriteHidden = Kite::FxDrawBehind(*this, dc);

@@ -100,11 +100,8 @@ int McfFile::FindObjectAt(int x, int y, int square, int threshold)
         }
 
         Image* image = mAtlas.get();
-        if (!image) {
-            if (!object->mImage)
-                object->mImage.reset(GetAppImage("data/" + mName + "/" + object->mName));
-            image = object->mImage.get();
-        }
+        if (!image)
+            image = object->OwnImage(mName);
         int alpha = 0;
         if (square > 0) {
             bool found = false;

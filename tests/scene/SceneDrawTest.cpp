@@ -388,3 +388,54 @@ TEST_F(SceneDrawTest, ParticlesKeepTheirColourWhateverTheNextObjectIs)
 }
 
 } // namespace
+
+#include "graphics/ImageSource.h"
+
+#include <map>
+
+namespace {
+
+// Counts the images asked for by path and passes the asks on.
+struct CountingImageSource : Kite::ImageSource {
+    explicit CountingImageSource(Kite::ImageSource* inner) : inner(inner) {}
+    Kite::Image* GetImage(const std::string& path) override
+    {
+        ++asked[path];
+        return inner->GetImage(path);
+    }
+    ResourceRegistry* GetResources() override { return inner->GetResources(); }
+    SDL_Renderer* GetImageRenderer() const override { return inner->GetImageRenderer(); }
+    void ForgetImage(const Kite::Image* image) override { inner->ForgetImage(image); }
+    Kite::ImageSource* inner;
+    std::map<std::string, int> asked;
+};
+
+TEST_F(SceneDrawTest, AMissingOwnImageIsLookedUpOnce)
+{
+    WriteScene("own", StripeObject("name=\"lamp\" x=\"100\" y=\"100\"", 0) +
+                          StripeObject("name=\"gone\" x=\"200\" y=\"100\"", 0));
+    StartDrawingApp();
+    WriteImage("data/own/lamp", 10, 10, std::vector<uint32_t>(100, 0xFF00FF00));
+    scenes.push_back(std::make_unique<Kite::McfFile>("own", false));
+    Kite::McfFile* scene = scenes.back().get();
+    scene->bImagesPending = false;
+    ASSERT_FALSE(scene->mAtlas);
+    CountingImageSource counting(Kite::ImageSource::Installed());
+    Kite::ImageSource::Install(&counting);
+    for (int i = 0; i < 5; ++i) {
+        scene->Draw(dc.get(), 0);
+        scene->FindObjectAt(200, 100);
+        scene->FindObjectAt(100, 100);
+    }
+    EXPECT_EQ(counting.asked["data/own/gone"], 1);
+    EXPECT_EQ(counting.asked["data/own/lamp"], 1);
+    EXPECT_PRED2(NearRgb, Pixel(100, 100), kGreen);
+    // Released with the screen's memory, it is looked up again.
+    McfObject* gone = scene->FindObject("gone");
+    gone->ReleaseOwnImage();
+    scene->Draw(dc.get(), 0);
+    EXPECT_EQ(counting.asked["data/own/gone"], 2);
+    Kite::ImageSource::Install(counting.inner);
+}
+
+} // namespace
