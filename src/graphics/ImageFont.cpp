@@ -284,8 +284,9 @@ void ImageFont::DrawStringEx(DrawContext* dc, int x, int y, const std::string& t
                 rects->push_back(IntRect{glyphX, glyphY, record.source.width, record.source.height});
             advanceEnd = std::max(advanceEnd, penX + kerning + charWidth);
         }
-        if (!poolFull)
-            penX = advanceEnd;
+        // A character whose layers were recorded only in part still
+        // advances by those it got.
+        penX = advanceEnd;
     }
     if (width)
         *width = penX - x;

@@ -88,6 +88,22 @@ TEST_F(ImageFontTest, TheWiderLayerSetsTheAdvance)
     EXPECT_EQ(font->StringWidth("B"), 12);
 }
 
+TEST_F(ImageFontTest, TextPastTheGlyphPoolIsCutAfterTheLastRecordedLayer)
+{
+    // Three layers: 1365 characters take 4095 records, the 1366th gets one
+    // layer recorded and still advances; nothing after it is measured.
+    auto font = Font("CreateLayerFrom Second Main;\nCreateLayerFrom Third Main;\n");
+    struct Case {
+        size_t length;
+        int width;
+    } cases[] = {{1365, 13650}, {1366, 13660}, {2000, 13660}};
+    for (const Case& c : cases) {
+        int width = -1;
+        font->DrawStringEx(mDc.get(), 0, 50, std::string(c.length, 'A'), Color(), nullptr, nullptr, &width);
+        EXPECT_EQ(width, c.width) << c.length;
+    }
+}
+
 TEST_F(ImageFontTest, PointSizeLayersAndScale)
 {
     auto font = Font("CreateLayer Big; LayerPointRange Big 25 30; LayerSetCharWidths Big ('A') (20);"
