@@ -46,7 +46,7 @@ void AdvanceAnimation(McfFile& scene, McfObject& object, float s)
         object.fAngle = bracketed ? 0.0001f - angle : -angle;
         object.fAlpha = animation.Evaluate(kChannelAlpha, object.fAlpha);
         object.mFrame = scene.GetFrameIndex(object.mNameIndex, TruncToInt(animation.Evaluate(kChannelFrame, 0)));
-        object.fScaleY = animation.Evaluate(kChannelScaleY, object.fScaleY);
+        object.fScaleY = animation.Evaluate(kChannelScaleY, object.bUniform ? object.fScaleX : object.fScaleY);
         object.bUniform = TruncToInt(object.fScaleX) == TruncToInt(object.fScaleY);
         break; // only the first playing animation advances
     }

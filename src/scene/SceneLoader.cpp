@@ -73,7 +73,9 @@ void ReadProperties(const TiXmlElement* p, McfObject& object, bool& dummy)
     std::string sx = Attr(p, "sx");
     if (!sx.empty()) {
         object.fScaleX = ParseFloat(sx);
-        // A missing "sy" keeps the object uniform.
+        // A missing "sy", or one equal to "sx", keeps the object uniform:
+        // its vertical scale follows the horizontal one.
+        object.fScaleY = object.fScaleX;
         std::string sy = Attr(p, "sy");
         if (!sy.empty()) {
             float scaleY = ParseFloat(sy);
@@ -131,7 +133,9 @@ void ApplyDefaultAnimation(McfObject& object, int frameCount)
         frame = 0;
     }
     object.mFrame = frame;
-    object.fScaleY = animation->Evaluate(kChannelScaleY, object.fScaleY);
+    // A uniform object's vertical scale follows the horizontal one unless
+    // the animation sets it.
+    object.fScaleY = animation->Evaluate(kChannelScaleY, object.bUniform ? object.fScaleX : object.fScaleY);
     object.bUniform = TruncToInt(object.fScaleX) == TruncToInt(object.fScaleY);
 }
 

@@ -23,6 +23,7 @@ TEST_F(SceneTest, PropertiesAreReadWithTheirDefaults)
     EXPECT_FLOAT_EQ(a->fY, -4);
     EXPECT_FLOAT_EQ(a->fHomeX, 12);
     EXPECT_FLOAT_EQ(a->fScaleX, 50);
+    EXPECT_FLOAT_EQ(a->fScaleY, 50) << "uniform: the vertical scale follows";
     EXPECT_TRUE(a->bUniform);
     EXPECT_FLOAT_EQ(a->fAngle, -30);
     EXPECT_FLOAT_EQ(a->fAlpha, 255);
@@ -150,6 +151,36 @@ TEST(McfAnimationTest, KeysAtTheSameTimeGiveTheLaterValue)
     EXPECT_FALSE(std::isnan(v));
     EXPECT_FLOAT_EQ(v, 20);
     EXPECT_TRUE(bracketed);
+}
+
+TEST_F(SceneTest, UniformObjectsStayUniformThroughTheirAnimations)
+{
+    const std::string bob = R"(<y><key frame="0">0</key><key frame="24">10</key></y>)";
+    const std::string grow = R"(<sx><key frame="0">50</key><key frame="24">150</key></sx>)";
+    WriteScene("uniform", "<object><properties name='bob' sx='70'/>" + FiveFrames() +
+                              "<animation default='1' loop='1'>" + bob + "</animation></object>" +
+                              "<object><properties name='grow' sx='70'/>" + FiveFrames() +
+                              "<animation default='1' loop='1'>" + grow + "</animation></object>" +
+                              "<object><properties name='wide' sx='70' sy='40'/>" + FiveFrames() +
+                              "<animation default='1' loop='1'>" + bob + "</animation></object>");
+    auto scene = Load("uniform");
+    struct Case {
+        const char* name;
+        bool uniform;
+    } cases[] = {{"bob", true}, {"grow", true}, {"wide", false}};
+    for (int step = 0; step < 3; ++step) {
+        for (const Case& c : cases) {
+            McfObject* o = scene->FindObject(c.name);
+            EXPECT_EQ(o->bUniform, c.uniform) << c.name << " step " << step;
+            if (c.uniform)
+                EXPECT_EQ(scene->GetObjectHeight(o->mIndex), scene->GetObjectWidth(o->mIndex)) << c.name;
+            else
+                EXPECT_FLOAT_EQ(o->fScaleY, 40) << c.name;
+            o->mAnimations[0].bPlaying = true;
+        }
+        EXPECT_EQ(scene->GetObjectWidth(scene->FindObject("bob")->mIndex), 7);
+        scene->Update(0.2f);
+    }
 }
 
 TEST_F(SceneTest, AnIdleLoopingAnimationDoesNotDrift)
