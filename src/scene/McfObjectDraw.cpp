@@ -104,13 +104,14 @@ void DrawPlain(DrawContext* dc, McfObject& object, Kite::Image* image, McfFile& 
         const float zoom = scene.fZoom;
         const int sw = TruncToInt(w * object.fScaleX / 100.0f);
         const int sh = TruncToInt(h * (object.bUniform ? object.fScaleX : object.fScaleY) / 100.0f);
-        const IntRect dest{TruncToInt((object.fX - sw / 2.0f + scene.fOffsetX) * zoom),
-                           TruncToInt((object.fY - sh / 2.0f + scene.fOffsetY) * zoom), TruncToInt(sw * zoom),
-                           TruncToInt(sh * zoom)};
+        // Whole-pixel halves, as the hit test uses.
+        const IntRect dest{TruncToInt((object.fX - static_cast<float>(sw / 2) + scene.fOffsetX) * zoom),
+                           TruncToInt((object.fY - static_cast<float>(sh / 2) + scene.fOffsetY) * zoom),
+                           TruncToInt(static_cast<float>(sw) * zoom), TruncToInt(static_cast<float>(sh) * zoom)};
         dc->DrawImageRect(image, dest, source);
     } else {
-        dc->DrawImageSub(image, TruncToInt(object.fX - w / 2.0f + scene.fOffsetX),
-                         TruncToInt(object.fY - h / 2.0f + scene.fOffsetY), source);
+        dc->DrawImageSub(image, TruncToInt(object.fX - static_cast<float>(w / 2) + scene.fOffsetX),
+                         TruncToInt(object.fY - static_cast<float>(h / 2) + scene.fOffsetY), source);
     }
     dc->SetColorizeImages(false);
 }

@@ -169,16 +169,19 @@ uint32_t LocalAlphaAt(const McfObject& object, int x, int y, const PixelView& vi
                       int height, bool colour)
 {
     double dx = x - static_cast<double>(object.fX), dy = y - static_cast<double>(object.fY);
+    // Whole-pixel halves, as the plain draw places the picture: an odd size
+    // puts its extra pixel right of and below the centre.
+    const double halfWidth = width / 2, halfHeight = height / 2;
     int lx, ly;
     if (object.fScaleX == 100 && object.fAngle == 0) {
-        lx = TruncToInt(width / 2.0 + dx);
-        ly = TruncToInt(height / 2.0 + dy);
+        lx = TruncToInt(halfWidth + dx);
+        ly = TruncToInt(halfHeight + dy);
     } else {
         double kx = 100.0 / object.fScaleX;
         double ky = object.bUniform ? kx : 100.0 / object.fScaleY;
         double a = object.fAngle * 3.14159265358979323846 / 180.0;
-        lx = TruncToInt(std::cos(a) * dx * kx - std::sin(a) * dy * kx + width / 2.0);
-        ly = TruncToInt(std::sin(a) * dx * ky + std::cos(a) * dy * ky + height / 2.0);
+        lx = TruncToInt(std::cos(a) * dx * kx - std::sin(a) * dy * kx + halfWidth);
+        ly = TruncToInt(std::sin(a) * dx * ky + std::cos(a) * dy * ky + halfHeight);
     }
     if (lx < 0 || lx >= width || ly < 0 || ly >= height)
         return 0;

@@ -43,6 +43,49 @@ TEST(LocalAlphaAt, FollowsPositionScaleAndRotation)
     EXPECT_EQ(LocalAlphaAt(o, 97, 50, picture.View(), 0, 0, 4, 2, false), 0u);
 }
 
+TEST(LocalAlphaAt, OddSizesUseWholePixelHalves)
+{
+    // The picture spans fX - size/2 (whole pixels) for size pixels, as the
+    // plain draw places it.
+    struct Case {
+        int width, height, x, y;
+        bool hit;
+    } cases[] = {
+        {5, 5, 7, 10, false}, {5, 5, 8, 10, true},   {5, 5, 12, 10, true}, {5, 5, 13, 10, false},
+        {5, 5, 10, 7, false}, {5, 5, 10, 8, true},   {5, 5, 10, 12, true}, {5, 5, 10, 13, false},
+        {1, 3, 10, 9, true},  {1, 3, 9, 10, false},  {1, 3, 11, 10, false}, {1, 3, 10, 11, true},
+        {4, 4, 8, 8, true},   {4, 4, 11, 11, true},  {4, 4, 12, 10, false}, {4, 4, 7, 10, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> bits(static_cast<size_t>(c.width * c.height), 0xFF000000u);
+        McfObject o;
+        o.fX = 10;
+        o.fY = 10;
+        const PixelView view{bits.data(), c.width, c.height};
+        EXPECT_EQ(LocalAlphaAt(o, c.x, c.y, view, 0, 0, c.width, c.height, false), c.hit ? 255u : 0u)
+            << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(LocalAlphaAt, AQuarterTurnStandsThePictureUpright)
+{
+    // A 3 x 1 picture A B C turned by 90 degrees about (10, 10): C above
+    // the centre, A below, nothing beside or beyond.
+    const std::vector<uint32_t> bits{0xFF0000A0, 0xFF0000B0, 0xFF0000C0};
+    const PixelView view{bits.data(), 3, 1};
+    McfObject o;
+    o.fX = 10;
+    o.fY = 10;
+    o.fAngle = 90;
+    struct Case {
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {{10, 9, 0xFF0000C0}, {10, 10, 0xFF0000B0}, {10, 11, 0xFF0000A0}, {10, 8, 0},
+                 {10, 12, 0},         {9, 10, 0},           {11, 10, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalAlphaAt(o, c.x, c.y, view, 0, 0, 3, 1, true), c.pixel) << c.x << "," << c.y;
+}
+
 TEST(LocalAlphaAt, FramesOutsideTheImageReadNothing)
 {
     Picture picture;

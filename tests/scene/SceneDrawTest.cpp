@@ -75,6 +75,33 @@ TEST_F(SceneDrawTest, QuadCoversTheScaledFrame)
     EXPECT_EQ(Pixel(312, 300), 0u);
 }
 
+TEST_F(SceneDrawTest, OddSizesDrawWhereTheyAreHit)
+{
+    // 5 x 5 frames at x 100 (plain) and x 200 (scaled by 105%, still 5
+    // pixels): both cover 98..102 about their centres.
+    const std::string frame = "<frame x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>";
+    WriteScene("odd", Obj("name=\"plain\" x=\"100\" y=\"100\"", "", frame) +
+                          Obj("name=\"scaled\" x=\"200\" y=\"100\" sx=\"105\"", "", frame));
+    Kite::McfFile* scene = SceneWithStripes("odd", {kGreen});
+    scene->Draw(dc.get(), 0);
+    for (int cx : {100, 200}) {
+        EXPECT_EQ(Pixel(cx - 3, 100), 0u) << cx;
+        EXPECT_PRED2(NearRgb, Pixel(cx - 2, 100), kGreen) << cx;
+        EXPECT_PRED2(NearRgb, Pixel(cx + 2, 100), kGreen) << cx;
+        EXPECT_EQ(Pixel(cx + 3, 100), 0u) << cx;
+        EXPECT_EQ(Pixel(cx, 97), 0u) << cx;
+        EXPECT_PRED2(NearRgb, Pixel(cx, 98), kGreen) << cx;
+        EXPECT_PRED2(NearRgb, Pixel(cx, 102), kGreen) << cx;
+        EXPECT_EQ(Pixel(cx, 103), 0u) << cx;
+    }
+    // The unscaled object is hit on exactly the pixels it covers.
+    EXPECT_EQ(scene->FindObjectAt(97, 100), -1);
+    EXPECT_EQ(scene->FindObjectAt(98, 98), 0);
+    EXPECT_EQ(scene->FindObjectAt(102, 102), 0);
+    EXPECT_EQ(scene->FindObjectAt(103, 100), -1);
+    EXPECT_EQ(scene->FindObjectAt(100, 103), -1);
+}
+
 TEST_F(SceneDrawTest, OpaqueObjectsInOpaqueScenesStayOpaque)
 {
     WriteScene("opaque", StripeObject("name=\"a\" x=\"300\" y=\"300\" sx=\"200\"", 0));
