@@ -242,6 +242,8 @@ void CFxFoundHO::DrawExtra(DrawContext* dc)
 CFxSleep::CFxSleep(McfObject* object) : McfFx(object), mEmitter(FlameEmitter())
 {
     mImage.reset(Kite::GetAppImage("Data/Images/zzzz"));
+    // A sleeping object cannot be clicked.
+    bHidesObject = true;
 }
 
 CFxSleep::~CFxSleep() = default;

@@ -39,6 +39,9 @@ public:
     // one draw (the effect draws the object its own way); read and cleared
     // by the object's draw through FxDrawBehind.
     bool bHideSprite = false;
+    // The object counts as hidden to clicks while this effect is on it
+    // (it stays visible and opaque for everything else, saving included).
+    bool bHidesObject = false;
 
 private:
     friend class FxCallGuard;

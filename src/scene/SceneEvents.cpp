@@ -6,6 +6,7 @@
 #include "graphics/ImageSource.h"
 #include "scene/HitTest.h"
 #include "scene/ImageAccess.h"
+#include "scene/McfFx.h"
 #include "script/LuaHost.h"
 
 namespace Kite {
@@ -89,6 +90,8 @@ int McfFile::FindObjectAt(int x, int y, int square, int threshold)
         if (!object->mName.empty() && object->mName[0] == '#')
             continue;
         if (object->bIsShadow || !HasHittableScale(*object))
+            continue;
+        if (object->mFx && object->mFx->bHidesObject)
             continue;
 
         if (bRectHitTest) {

@@ -52,6 +52,22 @@ TEST_F(ParticleEffectsTest, SleepHidesOnlyTheDrawnSpriteSoNothingHiddenIsSaved)
     EXPECT_EQ(Pixel(300, 300), 0xFFFFFFu);
 }
 
+TEST_F(ParticleEffectsTest, ASleepingObjectCannotBeClickedButOneUnderRootsCan)
+{
+    struct Case {
+        const char* effect;
+        int found;
+    } cases[] = {{nullptr, 0}, {"sleep", -1}, {"roots", 0}, {"burn", 0}};
+    for (const Case& c : cases) {
+        Kite::SetObjectEffect(*object, c.effect ? Kite::CreateEffect(object, c.effect, 1) : nullptr);
+        for (int frame = 0; frame < 3; ++frame) {
+            Kite::FxUpdate(*object, 1);
+            object->Draw(dc.get(), nullptr, nullptr);
+            EXPECT_EQ(scene->FindObjectAt(300, 300), c.found) << (c.effect ? c.effect : "none");
+        }
+    }
+}
+
 TEST_F(ParticleEffectsTest, PortalSwaysAroundTheObjectsOwnPosition)
 {
     auto* portal = Attach<CFxPortal>("portal");
