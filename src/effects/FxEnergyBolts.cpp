@@ -18,6 +18,13 @@ using namespace Kite::Fx;
 
 // --- one bolt -----------------------------------------------------------------
 
+int BoltSegments(float length)
+{
+    if (!(length > 10))
+        return 0;
+    return std::min(TruncToInt(length / 20), kMaxBoltSegments);
+}
+
 C01Kingdom::~C01Kingdom() = default;
 
 void C01Kingdom::Update(float elapsed) { fLife -= elapsed * 0.05f; }
@@ -45,11 +52,11 @@ void C01Kingdom::Draw(DrawContext* dc)
 
     dc->SetDrawMode(1);
     dc->SetColorizeImages(true);
+    const int segs = BoltSegments(length);
     for (int pass = 1; pass <= 5; ++pass) {
         int cx = mSourceX, cy = mSourceY;
-        if (length <= 10)
+        if (segs <= 0)
             continue;
-        const int segs = TruncToInt(length / 20);
         const int shown = std::min(segs, TruncToInt((1 - fLife) * static_cast<float>(segs) * 6));
         float glow = 70;
         for (int i = 0; i < shown; ++i) {

@@ -26,6 +26,12 @@ public:
     std::unique_ptr<BoltSpline> mSpline; // made at the first draw
 };
 
+// Segments of a bolt of that length in pixels: one per 20 pixels, none for
+// 10 pixels or less, and at most kMaxBoltSegments (4000 pixels, three
+// screens wide; a longer bolt takes longer segments).
+inline constexpr int kMaxBoltSegments = 200;
+int BoltSegments(float length);
+
 // "energyhit": bolts from a point of the screen to the object (or to given
 // points), then a flame on the object.
 class CFxRoyalAmulet : public Kite::McfFx {

@@ -13,6 +13,7 @@
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Kite::Fx;
@@ -148,7 +149,7 @@ void CFxMagic::Command(const std::string& text)
     if (StartsWithNoCase(text, "SCALE="))
         fScale = ParseFloat(std::string_view(text).substr(6)) / 100.0f;
     else if (StartsWithNoCase(text, "COUNT="))
-        mCount = ParseInt(std::string_view(text).substr(6));
+        mCount = std::min(ParseInt(std::string_view(text).substr(6)), kMaxCount);
     else if (StartsWithNoCase(text, "TIME="))
         fTimeLeft = ParseFloat(std::string_view(text).substr(5));
 }

@@ -60,6 +60,8 @@ public:
     float fTime = 0;
     float fScale = 0.5f;
     int mCount = 1;
+    // COUNT beyond this many tries per update helps no scene.
+    static constexpr int kMaxCount = 1000;
     bool bMoved = false;
     int mLastX = 0, mLastY = 0, mLastScale = 0;
     float fTimeLeft = 1.0f;

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kMaxTriangles = 1000;
 constexpr int kMaxCells = 500;
+// The mesh covers at most this many pixels a side, and waves at most this
+// many percent of its 5-pixel swing: no scene needs more.
+constexpr int kMaxMeshSide = 8192;
+constexpr int kMaxWavePercent = 10000;
 
 bool BeginsWith(const std::string& text, std::string_view word)
 {
@@ -69,8 +73,8 @@ void CFxRoots::Draw(DrawContext* dc)
     if (height <= 0)
         height = imageH;
 
-    const int w = TruncToInt(static_cast<float>(width) * object.fScaleX / 100.0f);
-    const int h = TruncToInt(static_cast<float>(height) * object.fScaleX / 100.0f);
+    const int w = std::min(TruncToInt(static_cast<float>(width) * object.fScaleX / 100.0f), kMaxMeshSide);
+    const int h = std::min(TruncToInt(static_cast<float>(height) * object.fScaleX / 100.0f), kMaxMeshSide);
     if (mCellSize < 1 || (w <= mCellSize && h <= mCellSize))
         return;
     int columns = w / mCellSize, rows = h / mCellSize;
@@ -135,7 +139,8 @@ void CFxRoots::Command(const std::string& text)
     if (BeginsWith(text, "SPEED")) {
         fSpeed = static_cast<float>(ParseInt(std::string_view(text).substr(5))) / 100.0f;
     } else if (BeginsWith(text, "SCALE")) {
-        fAmplitude = static_cast<float>(ParseInt(std::string_view(text).substr(5))) / 100.0f;
+        const int percent = std::clamp(ParseInt(std::string_view(text).substr(5)), -kMaxWavePercent, kMaxWavePercent);
+        fAmplitude = static_cast<float>(percent) / 100.0f;
     } else if (BeginsWith(text, "SUBDIV")) {
         // Cells narrower than a pixel would divide by zero.
         const int size = ParseInt(std::string_view(text).substr(6));

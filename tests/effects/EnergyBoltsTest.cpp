@@ -4,6 +4,8 @@
 #include "effects/FxEnergyBolts.h"
 #include "effects/FxParticleEffects.h"
 
+#include <limits>
+
 namespace {
 
 using Kite::CreateEffect;
@@ -132,6 +134,30 @@ TEST_F(EnergyBoltsTest, AnObjectWithoutASizeIsHitAtItsCentre)
         onGhost->Update(1);
         onGhost->Draw(dc.get());
     }
+}
+
+TEST(BoltSegments, OnePerTwentyPixelsUpToTheCap)
+{
+    struct Case {
+        float length;
+        int segments;
+    } cases[] = {{0, 0},     {10, 0},      {10.5f, 0},   {39, 1},
+                 {100, 5},   {4000, 200},  {40000, 200}, {1e30f, 200},
+                 {-50, 0},   {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {std::numeric_limits<float>::infinity(), 200}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BoltSegments(c.length), c.segments) << c.length;
+}
+
+TEST_F(EnergyBoltsTest, AVeryLongBoltStillEndsOnItsTarget)
+{
+    amulet->Command("$0,0,40000,300");
+    ASSERT_FALSE(amulet->mBolts.empty());
+    C01Kingdom& bolt = *amulet->mBolts.back();
+    bolt.fLife = 0.01f; // fully grown
+    bolt.Draw(dc.get());
+    ASSERT_TRUE(bolt.mSpline);
+    EXPECT_EQ(bolt.mTargetX, 40000);
 }
 
 TEST(BoltSpline, KnotsAndCurveAreTheQuadraticThroughTheBentMidpoint)

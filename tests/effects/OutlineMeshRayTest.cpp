@@ -122,6 +122,27 @@ TEST_F(OutlineMeshRayTest, RootsCellSize)
     EXPECT_EQ(roots->fAmplitude, 0);
 }
 
+TEST_F(OutlineMeshRayTest, RootsBoundsHugeScalesAndWaves)
+{
+    auto scene = LoadSolidScene(40, 40, 0xFFFFFFFF, 512, 384);
+    McfObject* object = scene->FindObject("thing");
+    auto* roots = Attach<CFxRoots>(object, "roots");
+    ASSERT_NE(roots, nullptr);
+    // A script scale of 1e9 draws as a mesh 8192 pixels a side: cells grow
+    // until fewer than 500 fit (22 x 22 of 357 pixels).
+    object->fScaleX = 1e9f;
+    Kite::FxDraw(*object, dc.get());
+    EXPECT_EQ(roots->mCellSize, 357);
+    struct Case {
+        const char* command;
+        float amplitude;
+    } cases[] = {{"SCALE250", 2.5f}, {"SCALE1000000000", 100}, {"SCALE-99999999999", -100}};
+    for (const Case& c : cases) {
+        roots->Command(c.command);
+        EXPECT_FLOAT_EQ(roots->fAmplitude, c.amplitude) << c.command;
+    }
+}
+
 TEST_F(OutlineMeshRayTest, WarpWithAlphaZeroDrawsNoRaysButKeepsMakingThem)
 {
     WriteImage("data/images/warp", 8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF));

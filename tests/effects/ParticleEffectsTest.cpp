@@ -68,6 +68,21 @@ TEST_F(ParticleEffectsTest, ASleepingObjectCannotBeClickedButOneUnderRootsCan)
     }
 }
 
+TEST_F(ParticleEffectsTest, MagicCountIsCapped)
+{
+    auto* magic = Attach<CFxMagic>("magic");
+    ASSERT_NE(magic, nullptr);
+    struct Case {
+        const char* command;
+        int count;
+    } cases[] = {{"COUNT=50", 50}, {"count=200000000", CFxMagic::kMaxCount}, {"COUNT=99999999999999", 1000}};
+    for (const Case& c : cases) {
+        magic->Command(c.command);
+        EXPECT_EQ(magic->mCount, c.count) << c.command;
+    }
+    Kite::FxUpdate(*object, 1); // a thousand tries at most
+}
+
 TEST_F(ParticleEffectsTest, PortalSwaysAroundTheObjectsOwnPosition)
 {
     auto* portal = Attach<CFxPortal>("portal");
