@@ -8,12 +8,14 @@
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfFx.h"
+#include "scene/ObjectDraw.h"
 #include "scene/ObjectParticles.h"
 #include "scene/SimpleEmitter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace Kite {
 
@@ -83,6 +85,21 @@ void DrawBlinkSparkles(DrawContext* dc, McfFile& scene)
     }
 }
 
+// The scenes whose Draw is running, outermost first.
+std::vector<const McfFile*>& ScenesBeingDrawn()
+{
+    static std::vector<const McfFile*> scenes;
+    return scenes;
+}
+
+class DrawingMark {
+public:
+    explicit DrawingMark(const McfFile* scene) { ScenesBeingDrawn().push_back(scene); }
+    ~DrawingMark() { ScenesBeingDrawn().pop_back(); }
+    DrawingMark(const DrawingMark&) = delete;
+    DrawingMark& operator=(const DrawingMark&) = delete;
+};
+
 } // namespace
 
 void McfFile::Draw(DrawContext* dc, int pass)
@@ -90,6 +107,7 @@ void McfFile::Draw(DrawContext* dc, int pass)
     LoadImages();
     if (!dc || mAlpha == 0)
         return;
+    const DrawingMark mark(this);
     dc->SetDrawMode(0);
     dc->SetColor(Color(255, 255, 255, 255));
     dc->SetColorizeImages(false);
@@ -174,3 +192,9 @@ void McfFile::Draw(DrawContext* dc, int pass)
 }
 
 } // namespace Kite
+
+bool IsSceneBeingDrawn(const Kite::McfFile* scene)
+{
+    const auto& scenes = Kite::ScenesBeingDrawn();
+    return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+}

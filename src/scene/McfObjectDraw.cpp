@@ -190,7 +190,9 @@ void McfObject::Draw(DrawContext* dc, Kite::Image* image, McfFile* scene)
         fX = static_cast<float>(LogicalWidth(*owner)) / 2 - owner->fOffsetX;
 
     if (mNested) {
-        if (dc && mNested != owner)
+        // Any scene already being drawn further up is skipped, not only the
+        // owner: a loop of nested scenes would never end.
+        if (dc && mNested != owner && !IsSceneBeingDrawn(mNested))
             DrawNested(dc, *this, *owner);
         return;
     }

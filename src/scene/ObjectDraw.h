@@ -36,3 +36,7 @@ int ObjectAlphaByte(const McfObject& object, const Kite::McfFile& scene);
 // The colour a<<24 | r<<16 | g<<8 | b of the object's tint at its alpha
 // within the scene's alpha.
 unsigned ObjectVertexColor(const McfObject& object, const Kite::McfFile& scene);
+
+// True while the scene's Draw is running, further up the call chain: a
+// nested scene that is any of its own ancestors is not drawn again.
+bool IsSceneBeingDrawn(const Kite::McfFile* scene);

@@ -102,6 +102,25 @@ TEST_F(SceneDrawTest, OddSizesDrawWhereTheyAreHit)
     EXPECT_EQ(scene->FindObjectAt(100, 103), -1);
 }
 
+TEST_F(SceneDrawTest, NestedScenesThatLoopAreDrawnOnce)
+{
+    WriteScene("outer", StripeObject("name=\"a\" x=\"100\" y=\"100\"", 0));
+    WriteScene("inner", StripeObject("name=\"b\" x=\"5\" y=\"5\"", 0) +
+                            StripeObject("name=\"c\" x=\"20\" y=\"20\"", 1));
+    Kite::McfFile* outer = SceneWithStripes("outer", {kRed, kGreen});
+    Kite::McfFile* inner = SceneWithStripes("inner", {kRed, kGreen});
+    // outer -> inner -> outer, as a script might link them.
+    outer->FindObject("a")->mNested = inner;
+    inner->FindObject("b")->mNested = outer;
+    outer->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(120, 120), kGreen) << "the inner scene is drawn within the outer one";
+    // Drawn from the inner end the loop stops as well (at the offset the
+    // outer draw gave it).
+    Clear();
+    inner->Draw(dc.get(), 0);
+    EXPECT_PRED2(NearRgb, Pixel(120, 120), kGreen);
+}
+
 TEST_F(SceneDrawTest, OpaqueObjectsInOpaqueScenesStayOpaque)
 {
     WriteScene("opaque", StripeObject("name=\"a\" x=\"300\" y=\"300\" sx=\"200\"", 0));
