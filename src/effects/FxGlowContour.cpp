@@ -78,7 +78,7 @@ void CFxGlowContour::Draw(DrawContext* dc)
     for (int j = first; j <= last; ++j) {
         const Point& p = mPoints[static_cast<size_t>(j)];
         const float b = std::min((static_cast<float>(j) - tail) * 255.0f / 10.0f, 255.0f);
-        const int alpha = TruncToInt(object.fAlpha * b / 255.0f) & 0xFF;
+        const int alpha = std::clamp(TruncToInt(object.fAlpha * b / 255.0f), 0, 255);
         dc->SetColor(Color(p.red, p.green, p.blue, alpha));
         dc->DrawImage(gImageFireworks, TruncToInt(static_cast<float>(p.x) + object.fX - halfW),
                       TruncToInt(static_cast<float>(p.y) + object.fY - halfH));

@@ -94,7 +94,9 @@ void CFxRoots::Draw(DrawContext* dc)
     const float cw = static_cast<float>(w) / static_cast<float>(columns);
     const float ch = static_cast<float>(h) / static_cast<float>(rows);
     const float zoom = scene->fZoom;
-    const uint32_t color = PackColor(object.mRed, object.mGreen, object.mBlue, TruncToInt(object.fAlpha));
+    // Tint and alpha as drawn: out-of-range values clamp rather than wrap.
+    const uint32_t color = PackColor(std::clamp(object.mRed, 0, 255), std::clamp(object.mGreen, 0, 255),
+                                     std::clamp(object.mBlue, 0, 255), std::clamp(TruncToInt(object.fAlpha), 0, 255));
 
     // One corner: screen position, displaced unless it is pinned to the
     // border of the grid.

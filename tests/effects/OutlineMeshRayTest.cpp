@@ -94,6 +94,19 @@ TEST_F(OutlineMeshRayTest, RootsDrawsTheMeshInPlaceOfTheSpriteWithTheRealAlpha)
     EXPECT_EQ(scene->FindObjectAt(300, 300), object->mIndex);
 }
 
+TEST_F(OutlineMeshRayTest, RootsClampsAlphaPastOpaque)
+{
+    auto scene = LoadSolidScene(200, 200, 0xFFFFFFFF);
+    McfObject* object = scene->FindObject("thing");
+    Attach<CFxRoots>(object, "roots");
+    for (float alpha : {255.0f, 256.0f, 300.0f, 1e10f}) {
+        object->fAlpha = alpha;
+        Clear();
+        object->Draw(dc.get(), nullptr, nullptr);
+        EXPECT_EQ(Pixel(300, 300), 0xFFFFFFu) << alpha;
+    }
+}
+
 TEST_F(OutlineMeshRayTest, RootsCellSize)
 {
     auto scene = LoadSolidScene(640, 480, 0xFFFFFFFF, 512, 384);
