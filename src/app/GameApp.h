@@ -85,7 +85,7 @@ public:
     std::unique_ptr<McfEffectsLibrary> mEffectsLibrary;
     std::vector<std::unique_ptr<McfFile>> mScenes;
     std::vector<std::unique_ptr<Image>> mImageCache;
-    // The path each image of mImageCache was asked for, '\\' written as '/'.
+    // The path each image of mImageCache was asked for, backslashes as '/'.
     std::vector<std::string> mImageCachePaths;
     std::unique_ptr<Board> mBoard;
     std::unique_ptr<SoundScheme> mSoundScheme;

@@ -41,9 +41,10 @@ std::string CurrentPlayerName()
 
 void DrawObjectLabel(DrawContext* dc, McfObject& object, Kite::McfFile& scene)
 {
-    dc->Flush();
+    // Queued particles are drawn before the label sets its colour.
     Kite::SetParticleBatchContext(dc);
     Kite::FlushParticleBatch();
+    dc->Flush();
     dc->SetColor(Color(std::clamp(object.mRed, 0, 255), std::clamp(object.mGreen, 0, 255),
                        std::clamp(object.mBlue, 0, 255),
                        ObjectAlphaByte(object, scene)));

@@ -77,4 +77,5 @@ void FlushObjectParticles(DrawContext* dc)
         return;
     Kite::SetParticleBatchContext(dc);
     Kite::FlushParticleBatch();
+    dc->Flush(); // in the particles' own colour, whatever is drawn next
 }
