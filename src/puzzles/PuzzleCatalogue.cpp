@@ -36,6 +36,12 @@
 #include "puzzles/exchange/TokenSwap.h"
 #include "puzzles/exchange/TokenSwap1.h"
 #include "puzzles/kit/PuzzleLog.h"
+#include "puzzles/locks/FusesValves.h"
+#include "puzzles/locks/Keypads.h"
+#include "puzzles/locks/LeverBoxes.h"
+#include "puzzles/locks/PickLocks.h"
+#include "puzzles/locks/TokenBox.h"
+#include "puzzles/locks/ToggleGrids.h"
 
 #include <array>
 
@@ -60,8 +66,8 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"tubes", "CTubes", 1000, 0, Make<CTubes>},
     {"safe", "CSafePuzzle", 1001, 0, nullptr},
     {"safe1", "CSafe1Puzzle", 1002, 0, nullptr},
-    {"lock1", "CLockPuzzle", 1004, 0, nullptr},
-    {"lock2", "CLockPuzzle", 1004, 1, nullptr},
+    {"lock1", "CLockPuzzle", 1004, 0, CLockPuzzle::Create},
+    {"lock2", "CLockPuzzle", 1004, 1, CLockPuzzle::Create},
     {"sokoban", "CSokoban", 1005, 0, Make<CSokoban>},
     {"maze", "CMaze", 1006, 0, Make<CMaze>},
     {"gears", "CGears", 1007, 0, Make<CGears>},
@@ -70,14 +76,14 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"ring", "CRingPuzzle", 1011, 0, nullptr},
     {"suitcase", "CSuitcasePuzzle", 1001, 0, nullptr},
     {"tvpanel", "CTVPanelPuzzle", 1201, 0, nullptr},
-    {"keypadlock", "CKeypadlock", 1001, 0, nullptr},
-    {"onofflock", "COnOffLock", 1001, 0, nullptr},
-    {"bomb", "CBomb", 1001, 0, nullptr},
-    {"switch", "CSwitch", 1001, 0, nullptr},
-    {"valves", "CValves", 1001, 0, nullptr},
-    {"fuses", "CFuses", 1001, 0, nullptr},
+    {"keypadlock", "CKeypadlock", 1001, 0, Make<CKeypadlock>},
+    {"onofflock", "COnOffLock", 1001, 0, Make<COnOffLock>},
+    {"bomb", "CBomb", 1001, 0, Make<CBomb>},
+    {"switch", "CSwitch", 1001, 0, Make<CSwitch>},
+    {"valves", "CValves", 1001, 0, Make<CValves>},
+    {"fuses", "CFuses", 1001, 0, Make<CFuses>},
     {"02_corridor_spark", "CSparkEffect", 1001, 0, Make<CSparkEffect>},
-    {"picklock", "CPicklock", 1001, 0, nullptr},
+    {"picklock", "CPicklock", 1001, 0, Make<CPicklock>},
     {"elock", "CELock", 1001, 0, Make<CELock>},
     {"scales", "CScales", 1001, 0, Make<CScales>},
     {"colorswap", "CColorSwap", 1001, 0, Make<CColorSwap>},
@@ -89,7 +95,7 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"telescope", "CTelescope", 1001, 0, Make<CTelescope>},
     {"spider", "CSpider", 1001, 0, nullptr},
     {"piano", "CPiano", 1001, 0, Make<CPiano>},
-    {"computer", "CComputer", 1001, 0, nullptr},
+    {"computer", "CComputer", 1001, 0, Make<CComputer>},
     {"bricks", "CBricks", 1010, 0, Make<CBricks>},
     {"bricks1", "CBricks1", 1010, 0, Make<CBricks1>},
     {"chain", "CChain", 1010, 0, Make<CChain>},
@@ -99,8 +105,8 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"Virus", "CVirus", 1001, 0, Make<CVirus>},
     {"VScroll", "CVScroll", 1001, 0, Make<CVScroll>},
     {"ChainMove", "CChainMove", 1001, 0, Make<CChainMove>},
-    {"LeverBox", "CLeverBox", 1001, 0, nullptr},
-    {"LeverBox1", "CLeverBox1", 1001, 0, nullptr},
+    {"LeverBox", "CLeverBox", 1001, 0, Make<CLeverBox>},
+    {"LeverBox1", "CLeverBox1", 1001, 0, Make<CLeverBox1>},
     {"SwapWires", "CSwapWires", 1001, 0, Make<CSwapWires>},
     {"FireBox", "CFireBox", 1001, 0, Make<CFireBox>},
     {"Net", "CNet", 1001, 0, Make<CNet>},
@@ -119,7 +125,7 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"TokenSwap1", "CTokenSwap1", 1001, 0, Make<CTokenSwap1>},
     {"TokenSwap2", "CTokenSwap2", 1001, 0, Make<CTokenSwap2>},
     {"Weights", "CWeightsPuzzle", 1201, 0, Make<CWeightsPuzzle>},
-    {"TokenBox", "CTokenBox", 1001, 0, nullptr},
+    {"TokenBox", "CTokenBox", 1001, 0, Make<CTokenBox>},
     {"Wheel", "CWheel", 1000, 0, nullptr},
     {"Escape", "CEscape", 1000, 0, Make<CEscape>},
     {"CoinBox", "CCoinBox", 1201, 0, Make<CCoinBox>},
