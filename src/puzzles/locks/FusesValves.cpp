@@ -29,6 +29,12 @@ CFuses::CFuses(McfFile* scene, PuzzleHost& host)
                 FindPiece(scene, "STATIC_" + std::to_string(r) + "_" + std::to_string(c));
     for (int c = 1; c <= 4; ++c)
         mLamps[static_cast<size_t>(c - 1)] = FindPiece(scene, IndexedName("Lamp_1_", c));
+    // Every visit starts from the same box: the fuses the player left
+    // elsewhere in a saved game are put back first, so that the box always
+    // holds the fuses its columns need.
+    for (McfObject* socket : mSockets)
+        if (socket)
+            socket->bInvisible = false;
     static constexpr int kEmpty[9][2] = {{1, 2}, {1, 4}, {2, 1}, {2, 2}, {2, 3}, {3, 3}, {4, 1}, {4, 3}, {1, 3}};
     for (const auto& cell : kEmpty)
         if (McfObject* socket = Socket(cell[0], cell[1]))
@@ -222,6 +228,12 @@ CValves::CValves(McfFile* scene, PuzzleHost& host) : CEventListener(1001, scene)
         mNeedles[i] = FindPiece(scene, IndexedName("PG_", n));
         mSmallNeedles[i] = FindPiece(scene, IndexedName("PG_", n, "_S"));
         mWheels[i] = FindPiece(scene, IndexedName("VALVE_", n));
+        // The lamps show the start, also over a saved scene in which the
+        // player had put some out.
+        if (mIndicators[i])
+            ShowObject(mLamps[i], false);
+        else
+            HideObject(mLamps[i], false);
     }
 }
 

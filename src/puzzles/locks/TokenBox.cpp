@@ -37,8 +37,10 @@ CTokenBox::CTokenBox(McfFile* scene, PuzzleHost& host) : CEventListener(1001, sc
         McfObject* lock = FindPiece(scene, IndexedName("LOCK_", n));
         mLocks[static_cast<size_t>(n - 1)] = lock;
         if (lock) {
-            mLockY[static_cast<size_t>(n - 1)] = lock->fY;
-            lock->fY -= 22;
+            // The lock's place in the scene file: a saved game holds the
+            // raised position, which would otherwise rise again each visit.
+            mLockY[static_cast<size_t>(n - 1)] = lock->fRestY;
+            lock->fY = lock->fRestY - 22;
         }
     }
 }
