@@ -187,7 +187,66 @@ def write_board_seeds():
             f.write(data)
 
 
+def write_lock_seeds():
+    """Seeds of the locks and panels: fuzz/corpus/puzzle_play/locks_<name>."""
+    grid = lambda n, cols, x0, y0, dx, dy: (x0 + dx * (n % cols), y0 + dy * (n // cols))
+    lock_scenes = {
+        "bomb": [obj("code", 320, 420, 10, 10), obj("timer", 320, 30, 10, 10), obj("sm_digit_under", 500, 460)] +
+                [obj("sm_digit_%d" % d, 20 + 12 * d, 460, 8, 8) for d in range(10)] +
+                [obj("digit_%d" % d, 20 + 22 * d, 440, 16, 16) for d in range(10)] +
+                [obj(n, 560, 30 + 20 * i, 30, 10) for i, n in enumerate(["digit_divider", "WELLDONE", "HAHAHAHA",
+                                                                        "NEWSPAPER"])] +
+                [obj("%d_key" % d, *grid(d, 5, 100, 200, 50, 50), 30, 30) for d in range(10)] +
+                [obj("enter", 400, 200), obj("reset", 400, 250)],
+        "computer": [obj("D%d" % d, 600, 460, 10, 14) for d in range(10)] +
+                    [obj(n, 20 + 40 * i, 20, 10, 10) for i, n in enumerate(["N1", "N2", "N3", "CURSOR", "AG", "AD",
+                                                                          "TARGET_PATTERN", "NO_PANEL"])] +
+                    [obj("BADGE", 300, 60, 40, 20)] +
+                    [obj(k, *grid(i, 4, 300, 200, 50, 50), 30, 30) for i, k in enumerate("0123456789RE")],
+        "keypadlock": [obj("Static_Chest_Closed", 320, 100, 200, 40), obj("button_12", 600, 450)] +
+                      [obj("button_%d" % k, 100 + 60 * k, 300, 30, 30) for k in range(1, 6)] +
+                      [obj("%d_zone" % k, 100 + 60 * k, 300, 30, 30) for k in range(1, 6)],
+        "onofflock": [obj("Chain", 500, 400, 60, 20), obj("B", 500, 100, 20, 20), obj("BUTTON_X", 500, 150)] +
+                     [obj("BUTTON_%d" % n, *grid(n - 1, 3, 300, 200, 60, 60)) for n in range(1, 10)],
+        "switch": [obj("%d_%d" % (n, f), *grid(n - 1, 4, 250, 150, 80, 80), 60, 60)
+                   for n in range(1, 13) for f in (2, 3, 1)],
+        "LeverBox": [obj(h, 600, 400, 10, 30) for h in ["HANDLER0", "HANDLER90", "HANDLER180", "HANDLER270"]] +
+                    [obj("LEVER", 0, 0, 30, 60), obj("LEVER_ACTIVE", 0, 0, 30, 60)] +
+                    [obj("Lamp_%d_Glow" % n, 150 * n, 30, 20, 20) for n in range(1, 4)],
+        "LeverBox1": [obj(n, 0, 0, 40, 40) for n in ["LEVER_RED", "LEVER_GREEN", "LEVER_BLUE", "LEVER_YELLOW"]],
+        "TokenBox": [obj("LOCK_%d" % n, 60 * n, 420, 30, 30) for n in range(1, 5)] +
+                    [obj("T%d" % n, 0, 0, 30, 30) for n in range(1, 6)],
+        "fuses": [obj("STONE", 560, 420, 30, 30)] +
+                 [obj("Lamp_1_%d" % c, 100 + 80 * c, 40, 20, 20) for c in range(1, 5)] +
+                 [obj("STATIC_%d_%d" % (r, c), 100 + 80 * c, 100 + 80 * r, 40, 20)
+                  for r in range(1, 5) for c in range(1, 5)] + [obj("CURSOR_FUSE", 600, 40, 40, 20)],
+        "valves": [obj("va_pipe", 320, 460, 200, 10)] +
+                  [obj(n % k, 60 + 80 * (k - 1), y, 50, 50)
+                   for k in range(1, 8) for n, y in [("VALVE_%d", 300), ("v%d", 300), ("I_%d", 80), ("PG_%d", 160),
+                                                     ("PG_%d_S", 220)]],
+        "picklock": [obj("BAR%d" % n, 200 + 60 * (n - 1), 300, 20, 80) for n in range(1, 6)] +
+                    [obj("picklock", 0, 0, 100, 20)],
+        "lock1": [obj(n, 0, 0, s, s) for n, s in [("BULLET_HOLE", 20), ("BIG_0", 80), ("SMALL_0", 50),
+                                                  ("BULLET", 20)]] + [obj("OK", 560, 430, 40, 20)],
+        "lock2": [obj(n, 0, 0, s, s) for n, s in [("BIG_0", 80), ("BIG_270", 80), ("SMALL_0", 50),
+                                                  ("BULLET", 20)]] + [obj("OK", 560, 430, 40, 20)],
+    }
+    # Drags along the ring and the bar and through the lock's cells.
+    drags = ops((0, 399, 139), (1, 399, 139), (0, 450, 139), (3, 2, 0), (2, 450, 139), (3, 40, 0), (4, 0, 0),
+                (0, 489, 300), (1, 489, 300), (0, 420, 300), (3, 2, 0), (2, 420, 300), (3, 60, 0), (4, 0, 0))
+    names = [n.lower() for n in catalogue_names()]
+    folder = os.path.join(ROOT, "fuzz/corpus/puzzle_play")
+    os.makedirs(folder, exist_ok=True)
+    for name, objects in lock_scenes.items():
+        xml = scene(objects).encode()
+        row = names.index(name.lower())
+        data = bytes([row, 0xFF]) + struct.pack("<H", len(xml)) + xml + PLAY + drags
+        with open(os.path.join(folder, "locks_" + name.lower()), "wb") as f:
+            f.write(data)
+
+
 if __name__ == "__main__":
     write_play_seeds()
     write_store_seeds()
     write_board_seeds()
+    write_lock_seeds()
