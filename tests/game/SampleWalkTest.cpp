@@ -24,7 +24,7 @@ protected:
         for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall", "data/hall_zi_1",
                                   "data/items", "data/cursors", "data/garden", "data/letter_zoom", "data/frame_big",
                                   "data/gui_panel", "data/hearth", "data/alchemy", "data/introgui", "data/images",
-                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze"}) {
+                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -165,7 +165,7 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
         const char* spot;
         int x;
     };
-    for (const Reserved& r : {Reserved{"spot_pictureturn", 683}, Reserved{"spot_valves", 1083}}) {
+    for (const Reserved& r : {Reserved{"spot_pictureturn", 683}}) {
         EXPECT_TRUE(Scene(room).FindObject(r.spot)->bHidden) << r.spot;
         const std::vector<std::string> flags = game->mStoryFlags;
         Click(r.x, 440);
@@ -213,6 +213,10 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
     Settle();
     Click(883, 440);
     EXPECT_EQ(Active(), ScreenNamed("MAZE"));
+    LeaveCloseUp();
+    Settle();
+    Click(1083, 440);
+    EXPECT_EQ(Active(), ScreenNamed("VALVES"));
     EXPECT_EQ(game->CallDepth(), 0);
 }
 
