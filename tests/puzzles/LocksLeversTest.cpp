@@ -194,6 +194,23 @@ TEST_F(LocksLeversTest, TheLeverBoxIsSolvedByBreadthFirstSearchAndLightsItsLamps
     for (int n = 1; n <= 3; ++n)
         EXPECT_FALSE(Object("lamp_" + std::to_string(n) + "_glow")->bHidden) << n;
     EXPECT_FALSE(puzzle->CanSkip());
+    EXPECT_EQ(puzzle->GetInstructions(), "");
+}
+
+TEST_F(LocksLeversTest, TheLeverBoxSkipsOnlyWithItsMiddleLeverInPlace)
+{
+    Start(LeverScene(), "LeverBox");
+    EXPECT_FALSE(HintButton());
+    Object("target_lever")->bHidden = true;
+    EXPECT_TRUE(HintButton());
+    EXPECT_TRUE(Box()->Solved());
+    EXPECT_EQ(host.Fired("SOLVED"), 1);
+    EXPECT_EQ(host.Fired("SKIP"), 1);
+    // Solved, the levers rest where they are.
+    const Cells before = Read(Box()->Levers());
+    PullLever(Box()->LeverX(0), Box()->LeverY(0), -60, 0);
+    EXPECT_EQ(Read(Box()->Levers()), before);
+    EXPECT_EQ(host.Fired("SOLVED"), 1);
 }
 
 TEST_F(LocksLeversTest, TheColourLeversBlockEachOtherAndAreSolvedBySearch)

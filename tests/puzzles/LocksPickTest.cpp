@@ -243,6 +243,10 @@ TEST_F(LocksPickTest, OkRestartsAndALockedBulletLeavesTheLockInert)
     Release(560, 430);
     EXPECT_EQ(CellOf("BULLET"), std::make_pair(1, 1));
     EXPECT_FLOAT_EQ(BulletObject()->fX, CLockPuzzle::PlaceX(1));
+    // The hint button's skip answers false: SOLVED and SKIP from the caller.
+    EXPECT_TRUE(HintButton());
+    EXPECT_EQ(host.Fired("SOLVED"), 1);
+    EXPECT_EQ(host.Fired("SKIP"), 1);
     // The solved scene locks the bullet: no input, no drawing, no skip.
     Kite::PuzzleKit::Lock(BulletObject());
     Start(LockScene(0), "lock1");
