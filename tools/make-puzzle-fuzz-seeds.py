@@ -234,13 +234,17 @@ def write_lock_seeds():
     # Drags along the ring and the bar and through the lock's cells.
     drags = ops((0, 399, 139), (1, 399, 139), (0, 450, 139), (3, 2, 0), (2, 450, 139), (3, 40, 0), (4, 0, 0),
                 (0, 489, 300), (1, 489, 300), (0, 420, 300), (3, 2, 0), (2, 420, 300), (3, 60, 0), (4, 0, 0))
+    # The flags the locks wait for, switched on by the first operation
+    # (bit numbers of the fuzz host's flag list).
+    flag_on = {"fuses": ops((8, 8, 0)), "bomb": ops((8, 9, 0)), "keypadlock": ops((8, 11, 0))}
     names = [n.lower() for n in catalogue_names()]
     folder = os.path.join(ROOT, "fuzz/corpus/puzzle_play")
     os.makedirs(folder, exist_ok=True)
     for name, objects in lock_scenes.items():
         xml = scene(objects).encode()
         row = names.index(name.lower())
-        data = bytes([row, 0xFF]) + struct.pack("<H", len(xml)) + xml + PLAY + drags
+        data = (bytes([row, 0xFF]) + struct.pack("<H", len(xml)) + xml + flag_on.get(name, b"") + PLAY +
+                drags)
         with open(os.path.join(folder, "locks_" + name.lower()), "wb") as f:
             f.write(data)
 
