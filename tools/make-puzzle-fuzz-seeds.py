@@ -249,8 +249,55 @@ def write_lock_seeds():
             f.write(data)
 
 
+def write_turning_seeds():
+    """Seeds of the turning puzzles, fuzz/corpus/puzzle_play/turning_<row>:
+    rings, disks and picture parts (some at bad angles), gauges and wheels,
+    legs, the cam wheel and the four locks."""
+    def disc_row(prefix, count, extra=()):
+        return [obj("%s%d" % (prefix, n), 120 + 160 * (n - 1), 240, 120, 120) for n in range(1, count + 1)] + \
+            list(extra)
+    angles = ['a="-1000000000"', 'a="nan"', 'a="1e9"', 'a="-45"']
+    seeds = {
+        "diskjigsaw": disc_row("RING_", 3) + [obj("RING_X", 300, 300, 60, 60, angles[0])],
+        "diskjigsaw1": disc_row("RING_", 3) + [obj("SEPARATOR", 10, 10, 6, 6), obj("1_a", 160, 240, 8, 8),
+                                               obj("2b", 300, 200, 8, 8), obj("3", 480, 240, 8, 8)],
+        "PictureTurn": disc_row("PIC_", 4) + [obj("PICTURE", 600, 400, 20, 20, angles[1])],
+        "radio": disc_row("DISK_", 3) + [obj("HANDLE", 560, 400, 100, 100, angles[2])],
+        "ring": disc_row("RING_", 3) + [obj("RING_4", 300, 400, 60, 60, angles[3])],
+        "Pressure": [obj("ARROW_%d" % k, 100 + 140 * (k - 1), 120, 8, 60) for k in range(1, 5)] +
+                    [obj("WHEEL_%d" % k, 100 + 140 * (k - 1), 340, 100, 100) for k in range(1, 5)] +
+                    [obj("FLOATER", 300, 30, 20, 20), obj("ARROWHEAD", 600, 460, 10, 10)],
+        "bug": [obj("Leg_%d_%d" % (s, n), 60 + 100 * (n - 1), 150 + 60 * (2 - s), 30, 30)
+                for s in (1, 2) for n in range(1, 7)] + [obj("BUG", 320, 60, 100, 40), obj("LEAF", 320, 420)],
+        "spider": [obj("LEG_%d" % n, 60 + 70 * (n - 1), 240, 50, 50) for n in range(1, 9)],
+        "Wheel": [obj(n, 311, 244, 30, 40) for n in ("PBIG", "PSMALL", "CENTRAL_PART")] +
+                 [obj("R", 300, 200, 60, 60), obj("STATIC_1", 40, 40)],
+        "safe": [obj("%d_%s" % (n, d), 80 * n, 120 if d == "up" else 320) for n in range(1, 7)
+                 for d in ("up", "down")] + [obj("7_up", 580, 120), obj("_glow", 580, 320)],
+        "safe1": [obj("button_%d_%d" % (n, d), 90 + 80 * (5 - n), 100 + 280 * (1 - d)) for n in range(6)
+                  for d in (0, 1)] + [obj("DOOR_CLOSED", 320, 240, 600, 400), obj("button_9_1", 600, 440)],
+        "suitcase": [obj("DIAL_%d" % d, 40 + 10 * d, 440, 30, 40) for d in range(8)] +
+                    [obj("DIAL_BLUR", 20, 440, 30, 40), obj("CASE", 320, 270, 600, 200)],
+        "tvpanel": [obj("CLOSED", 320, 400, 200, 40)] +
+                   [obj("DIAL_%d" % n, 150 * n, 200, 80, 80) for n in range(1, 4)] + [obj("DIALS", 600, 40)],
+    }
+    names = [n.lower() for n in catalogue_names()]
+    folder = os.path.join(ROOT, "fuzz/corpus/puzzle_play")
+    os.makedirs(folder, exist_ok=True)
+    walk = PLAY + ops((1, 291, 240), (0, 291, 200), (0, 331, 240), (2, 331, 240), (3, 50, 0), (4, 0, 0),
+                      (1, 213 + 171, 274), (3, 10, 0), (1, 560 + 171, 400), (0, 600 + 171, 400), (2, 0, 0),
+                      (3, 100, 0), (4, 0, 0))
+    for name, objects in seeds.items():
+        xml = scene(objects).encode()
+        row = names.index(name.lower())
+        data = bytes([row, 0xFF]) + struct.pack("<H", len(xml)) + xml + walk
+        with open(os.path.join(folder, "turning_" + name.lower()), "wb") as f:
+            f.write(data)
+
+
 if __name__ == "__main__":
     write_play_seeds()
     write_store_seeds()
     write_board_seeds()
     write_lock_seeds()
+    write_turning_seeds()

@@ -40,8 +40,18 @@
 #include "puzzles/locks/Keypads.h"
 #include "puzzles/locks/LeverBoxes.h"
 #include "puzzles/locks/PickLocks.h"
-#include "puzzles/locks/TokenBox.h"
 #include "puzzles/locks/ToggleGrids.h"
+#include "puzzles/locks/TokenBox.h"
+#include "puzzles/turning/BugPuzzle.h"
+#include "puzzles/turning/DiskJigsaw.h"
+#include "puzzles/turning/PictureTurn.h"
+#include "puzzles/turning/Pressure.h"
+#include "puzzles/turning/Radio.h"
+#include "puzzles/turning/RingPuzzle.h"
+#include "puzzles/turning/SafePuzzles.h"
+#include "puzzles/turning/Spider.h"
+#include "puzzles/turning/Suitcase.h"
+#include "puzzles/turning/Wheel.h"
 
 #include <array>
 
@@ -60,12 +70,11 @@ std::unique_ptr<CEventListener> MakeEmpty(McfFile* scene, PuzzleHost&, int)
     return std::make_unique<CEventListener>(0, scene);
 }
 
-// The rows whose factory is null belong to puzzle families still to come.
 constexpr std::array<PuzzleRow, 68> kRows{{
-    {"bug", "CBugPuzzle", 1000, 0, nullptr},
+    {"bug", "CBugPuzzle", 1000, 0, Make<CBugPuzzle>},
     {"tubes", "CTubes", 1000, 0, Make<CTubes>},
-    {"safe", "CSafePuzzle", 1001, 0, nullptr},
-    {"safe1", "CSafe1Puzzle", 1002, 0, nullptr},
+    {"safe", "CSafePuzzle", 1001, 0, Make<CSafePuzzle>},
+    {"safe1", "CSafe1Puzzle", 1002, 0, Make<CSafe1Puzzle>},
     {"lock1", "CLockPuzzle", 1004, 0, CLockPuzzle::Create},
     {"lock2", "CLockPuzzle", 1004, 1, CLockPuzzle::Create},
     {"sokoban", "CSokoban", 1005, 0, Make<CSokoban>},
@@ -73,9 +82,9 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"gears", "CGears", 1007, 0, Make<CGears>},
     {"flowers", "CFlowersPuzzle", 1008, 0, Make<CFlowersPuzzle>},
     {"barndoor", "CBarnDoor", 1010, 0, Make<CBarnDoor>},
-    {"ring", "CRingPuzzle", 1011, 0, nullptr},
-    {"suitcase", "CSuitcasePuzzle", 1001, 0, nullptr},
-    {"tvpanel", "CTVPanelPuzzle", 1201, 0, nullptr},
+    {"ring", "CRingPuzzle", 1011, 0, Make<CRingPuzzle>},
+    {"suitcase", "CSuitcasePuzzle", 1001, 0, Make<CSuitcasePuzzle>},
+    {"tvpanel", "CTVPanelPuzzle", 1201, 0, Make<CTVPanelPuzzle>},
     {"keypadlock", "CKeypadlock", 1001, 0, Make<CKeypadlock>},
     {"onofflock", "COnOffLock", 1001, 0, Make<COnOffLock>},
     {"bomb", "CBomb", 1001, 0, Make<CBomb>},
@@ -89,18 +98,18 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"colorswap", "CColorSwap", 1001, 0, Make<CColorSwap>},
     {"colorspiders", "CColorSpiders", 1001, 0, Make<CColorSpiders>},
     {"tiles", "CTiles", 1001, 0, Make<CTiles>},
-    {"diskjigsaw", "CDiskJigsaw", 1001, 0, nullptr},
-    {"diskjigsaw1", "CDiskJigsaw1", 1001, 0, nullptr},
-    {"radio", "CRadio", 1001, 0, nullptr},
+    {"diskjigsaw", "CDiskJigsaw", 1001, 0, Make<CDiskJigsaw>},
+    {"diskjigsaw1", "CDiskJigsaw1", 1001, 0, Make<CDiskJigsaw1>},
+    {"radio", "CRadio", 1001, 0, Make<CRadio>},
     {"telescope", "CTelescope", 1001, 0, Make<CTelescope>},
-    {"spider", "CSpider", 1001, 0, nullptr},
+    {"spider", "CSpider", 1001, 0, Make<CSpider>},
     {"piano", "CPiano", 1001, 0, Make<CPiano>},
     {"computer", "CComputer", 1001, 0, Make<CComputer>},
     {"bricks", "CBricks", 1010, 0, Make<CBricks>},
     {"bricks1", "CBricks1", 1010, 0, Make<CBricks1>},
     {"chain", "CChain", 1010, 0, Make<CChain>},
     {"MechanismFX", "CMechanismFX", 1001, 0, Make<CMechanismFX>},
-    {"PictureTurn", "CPictureTurn", 1001, 0, nullptr},
+    {"PictureTurn", "CPictureTurn", 1001, 0, Make<CPictureTurn>},
     {"BookSwap", "CBookSwap", 1001, 0, Make<CBookSwap>},
     {"Virus", "CVirus", 1001, 0, Make<CVirus>},
     {"VScroll", "CVScroll", 1001, 0, Make<CVScroll>},
@@ -110,7 +119,7 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"SwapWires", "CSwapWires", 1001, 0, Make<CSwapWires>},
     {"FireBox", "CFireBox", 1001, 0, Make<CFireBox>},
     {"Net", "CNet", 1001, 0, Make<CNet>},
-    {"Pressure", "CPressure", 1001, 0, nullptr},
+    {"Pressure", "CPressure", 1001, 0, Make<CPressure>},
     {"Plates", "CPlates", 1001, 0, Make<CPlates>},
     {"StoneSwap", "CStoneSwap", 1001, 0, Make<CStoneSwap>},
     {"Monkeys", "CMonkeys", 1001, 0, Make<CMonkeys>},
@@ -126,7 +135,7 @@ constexpr std::array<PuzzleRow, 68> kRows{{
     {"TokenSwap2", "CTokenSwap2", 1001, 0, Make<CTokenSwap2>},
     {"Weights", "CWeightsPuzzle", 1201, 0, Make<CWeightsPuzzle>},
     {"TokenBox", "CTokenBox", 1001, 0, Make<CTokenBox>},
-    {"Wheel", "CWheel", 1000, 0, nullptr},
+    {"Wheel", "CWheel", 1000, 0, Make<CWheel>},
     {"Escape", "CEscape", 1000, 0, Make<CEscape>},
     {"CoinBox", "CCoinBox", 1201, 0, Make<CCoinBox>},
     {"empty", "Kite::CEventListener", 0, 0, MakeEmpty},

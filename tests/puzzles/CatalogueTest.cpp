@@ -76,7 +76,8 @@ TEST_F(CatalogueTest, MakesBuiltClassesWithTheirKindAndNothingForOthers)
         EXPECT_EQ(p->mScene, scene) << row.name;
         EXPECT_TRUE(p->mName.empty()) << row.name;
     }
-    EXPECT_EQ(made, 55); // 13 carry-and-drop and controller classes, 15 exchange classes, 13 board classes, 13 lock rows and "empty"
+    EXPECT_EQ(made, 68); // 13 carry-and-drop and controller classes, 15 exchange classes, 13 board classes,
+                         // 13 lock rows, 13 turning classes and "empty"
     EXPECT_EQ(Kite::CreatePuzzle("nothing", scene, host), nullptr);
     auto empty = Kite::CreatePuzzle("EMPTY", scene, host);
     ASSERT_NE(empty, nullptr);
