@@ -22,7 +22,7 @@ protected:
         for (const char* entry : {"default.xml", "en", "sounds", "video", "data/xml", "data/lua", "data/hall",
                                   "data/hall_zi_1", "data/items", "data/cursors", "data/hearth", "data/alchemy",
                                   "data/introgui", "data/images", "data/garden", "data/letter_zoom",
-                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves"}) {
+                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves", "data/pictureturn"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }

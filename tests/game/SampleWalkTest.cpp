@@ -24,7 +24,7 @@ protected:
         for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall", "data/hall_zi_1",
                                   "data/items", "data/cursors", "data/garden", "data/letter_zoom", "data/frame_big",
                                   "data/gui_panel", "data/hearth", "data/alchemy", "data/introgui", "data/images",
-                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves"}) {
+                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves", "data/pictureturn"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -147,9 +147,9 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
     EXPECT_EQ(game->CallDepth(), 0);
 }
 
-// The hall's archway leads to the puzzle room; of its five puzzle spots
-// only those with a close-up answer a click, and every lamp is dark.
-TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
+// The hall's archway leads to the puzzle room, every lamp dark; each of its
+// five puzzle spots opens its close-up.
+TEST_F(SampleWalkTest, ThePuzzleRoomsSpotsOpenTheirCloseUps)
 {
     Start();
     const int room = ScreenNamed("PUZZLE_ROOM");
@@ -161,21 +161,7 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
     for (const char* family : {"gears", "tiles", "pictureturn", "maze", "valves"})
         EXPECT_TRUE(Scene(room).FindObject((std::string("lamp_") + family).c_str())->bHidden) << family;
 
-    struct Reserved {
-        const char* spot;
-        int x;
-    };
-    for (const Reserved& r : {Reserved{"spot_pictureturn", 683}}) {
-        EXPECT_TRUE(Scene(room).FindObject(r.spot)->bHidden) << r.spot;
-        const std::vector<std::string> flags = game->mStoryFlags;
-        Click(r.x, 440);
-        Frames(5);
-        EXPECT_EQ(Active(), room) << r.spot;
-        EXPECT_EQ(Screens().mPendingScreen, -1) << r.spot;
-        EXPECT_EQ(game->mStoryFlags, flags) << r.spot;
-    }
-
-    // The built spots open their close-ups; back in the room the welcome
+    // The spots open their close-ups; back in the room the welcome
     // does not show again.
     Click(283, 440);
     EXPECT_EQ(Active(), ScreenNamed("GEARS"));
@@ -217,6 +203,11 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsReservedSpotsDoNothing)
     Settle();
     Click(1083, 440);
     EXPECT_EQ(Active(), ScreenNamed("VALVES"));
+    Settle();
+    LeaveCloseUp();
+    Settle();
+    Click(683, 440);
+    EXPECT_EQ(Active(), ScreenNamed("PICTURETURN"));
     EXPECT_EQ(game->CallDepth(), 0);
 }
 
