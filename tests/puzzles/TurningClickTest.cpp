@@ -152,6 +152,19 @@ TEST_F(BugTest, TheSolveTestWaitsForTheLegsAndTheSkipFliesOff)
     EXPECT_EQ(host.fired.size(), 2u);
 }
 
+TEST_F(BugTest, TheHandShowsOverALeg)
+{
+    StartBug();
+    Frame();
+    host.Forget();
+    Move(LegX(3), kUpperY);
+    EXPECT_FALSE(host.cursors.empty());
+    EXPECT_EQ(host.cursors.back(), "hand");
+    host.Forget();
+    Move(600, 460);
+    EXPECT_TRUE(host.cursors.empty());
+}
+
 // ---- The spider ---------------------------------------------------------
 
 class SpiderTest : public PuzzleTest {

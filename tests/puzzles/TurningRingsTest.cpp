@@ -257,6 +257,33 @@ TEST_F(RingsTest, DiskJigsawSkipFiresNowAndAgainWhenTheRingsArrive)
     EXPECT_EQ(host.fired, (std::vector<std::string>{"SOLVED", "SKIP", "SOLVED"}));
 }
 
+// How far beside a piece's edge a press still takes it: the ring puzzles
+// search a small square round the pointer.
+TEST_F(RingsTest, HitSquaresReachBesideTheEdge)
+{
+    struct Case {
+        std::string puzzle, prefix;
+        int beyond; // pixels right of the disc's last column
+        bool grabbed;
+    } cases[] = {
+        {"diskjigsaw", "ring_", 0, true},  {"diskjigsaw", "ring_", 3, true},   {"diskjigsaw", "ring_", 4, false},
+        {"ring", "ring_", 1, true},        {"ring", "ring_", 2, false},        {"PictureTurn", "pic_", 0, true},
+        {"PictureTurn", "pic_", 1, false}, {"diskjigsaw1", "ring_", 1, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ASSERT_NE(Start(Discs("square" + std::to_string(n++), c.prefix), c.puzzle), nullptr);
+        Object(c.prefix + "2")->bInvisible = false;
+        Frame();
+        auto* rings = dynamic_cast<Kite::CTurningRings*>(puzzle.get());
+        ASSERT_NE(rings, nullptr);
+        // The disc of 120 at x 120 reaches x 180 on its middle row.
+        Press(180.0f + static_cast<float>(c.beyond), kY);
+        EXPECT_EQ(rings->Grabbed() != nullptr, c.grabbed) << c.puzzle << " " << c.beyond;
+        Release(180.0f + static_cast<float>(c.beyond), kY);
+    }
+}
+
 class RingPuzzleTest : public RingsTest {
 protected:
     void StartRing(bool secondShown = true, uint32_t state = 0)
@@ -499,6 +526,27 @@ TEST_F(RadioTest, SeedStartDiffersFromTheCombination)
     start.push_back(Object("handle")->fAngle);
     EXPECT_EQ(start, (std::vector<float>{288, 144, 324, 324}));
     EXPECT_NE(std::vector<float>(start.begin(), start.begin() + 3), (std::vector<float>{108, 252, 36}));
+}
+
+TEST_F(RingsTest, TheRadioSelectsTheTopmostDiskUnderThePress)
+{
+    // Concentric disks, the smallest on top; the handle aside.
+    PuzzleScene written("radio_stack");
+    written.Disc("DISK_1", 300, 240, 300, 0xFF404080);
+    written.Disc("DISK_2", 300, 240, 200, 0xFF4080C0);
+    written.Disc("DISK_3", 300, 240, 100, 0xFF80C0FF);
+    written.Disc("HANDLE", 560, 400, 100, 0xFF404040);
+    ASSERT_NE(Start(written, "radio"), nullptr);
+    auto* radio = As<Kite::CRadio>();
+    Frame();
+    struct Case {
+        float x;
+        int selected;
+    } cases[] = {{300, 3}, {340, 3}, {360, 2}, {420, 1}, {460, 0}};
+    for (const Case& c : cases) {
+        Click(c.x, 240);
+        EXPECT_EQ(radio->Selected(), c.selected == 0 ? 1 : c.selected) << c.x;
+    }
 }
 
 TEST_F(RingsTest, MissingPiecesAndBadAnglesNeverCrash)
