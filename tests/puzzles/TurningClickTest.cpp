@@ -389,6 +389,21 @@ TEST_F(WheelTest, OneTurnMovesEveryCamOnAndTheShownCamsSlide)
     EXPECT_LE(wheel->Current(), 360);
 }
 
+TEST_F(WheelTest, ThePuzzlePlacesTheCamsRoundTheRing)
+{
+    StartWheel();
+    Frame();
+    // The last big position drawn is 4, straight below the centre: the
+    // frame of 20 x 40 stands (shown x 0.39 + 0.61) x -20 from it.
+    const McfObject* big = Object("pbig");
+    EXPECT_EQ(big->fAngle, -180);
+    EXPECT_EQ(big->fScaleX, 100);
+    const int r = static_cast<int>((wheel->At(4).shown * 0.39 + 0.61) * -20);
+    EXPECT_NEAR(big->fX, 311 + 10, 1e-3);
+    EXPECT_NEAR(big->fY, 244 - r, 1e-3);
+    EXPECT_EQ(Object("central_part")->fAngle, -wheel->Current());
+}
+
 TEST_F(WheelTest, AClickAwayFromRShowsTheMessageAndTurnsNothing)
 {
     StartWheel();

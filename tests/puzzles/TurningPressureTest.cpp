@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -120,6 +121,10 @@ TEST_F(PressureTest, JitterOnlyWhileDrawnAndTheHeldWheelDelaysTheSolve)
     ASSERT_NE(machine->Grabbed(), nullptr);
     Run(5);
     EXPECT_EQ(host.Fired("SOLVED"), 0);
+    // The float shows the closeness, trembling, never left of 260.
+    const McfObject* floater = Object("floater");
+    EXPECT_FLOAT_EQ(machine->Closeness(), 0.95f);
+    EXPECT_FLOAT_EQ(floater->fX, std::max(260.0f, 0.95f * 150 + 250 + floater->fTimer));
     Release(WheelX(1) + kRadius, kWheelY);
     EXPECT_EQ(host.Fired("SOLVED"), 1);
     EXPECT_FALSE(machine->CanSkip());
