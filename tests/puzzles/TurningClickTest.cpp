@@ -494,3 +494,38 @@ TEST_F(WheelTest, MissingPartsAndClickPuzzlesWithoutLegsNeverCrash)
 }
 
 } // namespace
+
+namespace {
+
+// The game's starts (seed 101) of the click puzzles, none of them solved.
+TEST_F(BugTest, SeedStartIsNotThePose)
+{
+    StartBug();
+    std::vector<int> sets;
+    for (int r = 0; r < 12; ++r)
+        sets.push_back(bug->LegRecord(r).set);
+    EXPECT_EQ(sets, (std::vector<int>{30, -30, 30, 0, 30, 0, 0, -30, 30, 30, 0, 30}));
+    EXPECT_NE(sets, std::vector<int>(Kite::CBugPuzzle::kTargets.begin(), Kite::CBugPuzzle::kTargets.end()));
+}
+
+TEST_F(SpiderTest, SeedStartIsNotThePose)
+{
+    StartSpider();
+    EXPECT_EQ(Legs(), (std::array<float, 8>{-60, -30, 0, 0, 30, 30, 30, 30}));
+    EXPECT_NE(Legs(), Kite::CSpider::kPose);
+    EXPECT_FALSE(spider->Solved());
+}
+
+TEST_F(WheelTest, SeedStartIsNotTheSheet)
+{
+    StartWheel();
+    std::vector<float> cams;
+    for (int k = 0; k < 8; ++k)
+        cams.push_back(wheel->At(k).cam);
+    // Two turns from 1, 0, 1, 0, 1, 1, 0, 0.
+    EXPECT_EQ(cams, (std::vector<float>{0, 0, 1, 0, 1, 0, 1, 1}));
+    EXPECT_EQ(wheel->Current(), 90);
+    EXPECT_FALSE(CamsMatch());
+}
+
+} // namespace
