@@ -12,13 +12,13 @@
 #include "base/SoundEvents.h"
 #include "effects/GameStory.h"
 #include "game/GameMenu.h"
+#include "game/NativeGameAccess.h"
 #include "game/Player.h"
 #include "menu/Dialogs.h"
 #include "menu/Intro.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundScheme.h"
-
-#include <algorithm>
+#include "natives/RunningGameAccess.h"
 #include "natives/SceneBindings.h"
 #include "scene/CutScene.h"
 #include "scene/EffectMaker.h"
@@ -27,6 +27,8 @@
 #include "script/LuaHost.h"
 #include "script/ScriptBindings.h"
 #include "video/VideoLibrary.h"
+
+#include <algorithm>
 
 Kite::GameApp* gApp = nullptr;
 
@@ -131,6 +133,7 @@ void GameApp::PlaceServices(bool install)
                         GameCursor, AppShutdown, SoundDevices>(this, install);
     PlaceService<ScriptBindings>(&SceneScriptBindings(), install);
     PlaceService<EffectMaker>(&EffectFactory(), install);
+    PlaceService<RunningGameAccess>(&NativeGameAccess(), install);
 }
 
 bool GameApp::LoadResourceList() { return mResources->LoadXml("properties/resources.xml"); }
@@ -209,6 +212,22 @@ McfFile* GameApp::GetScene(const std::string& name)
     McfFile* null = GetNullScene();
     null->bLoaded = false;
     return null;
+}
+
+McfFile* GameApp::FindCachedScene(const std::string& name)
+{
+    for (const auto& scene : mScenes)
+        if (scene->mName == name)
+            return scene.get();
+    return nullptr;
+}
+
+McfFile* GameApp::AdoptScene(std::unique_ptr<McfFile> scene)
+{
+    if (!scene)
+        return nullptr;
+    mScenes.push_back(std::move(scene));
+    return mScenes.back().get();
 }
 
 Image* GameApp::GetCachedImage(const std::string& path)

@@ -50,6 +50,8 @@ public:
 
     McfFile* GetScene(const std::string& name) override;
     void ClearUpdatedMarks() override;
+    McfFile* FindCachedScene(const std::string& name) override;
+    McfFile* AdoptScene(std::unique_ptr<McfFile> scene) override;
     Image* GetCachedImage(const std::string& path) override;
     McfEffectsLibrary* GetEffectsLibrary() override;
     std::string GetPlayerName() const override;

@@ -7,17 +7,12 @@ int LuaNative_write(lua_State*) { return 0; }
 int LuaNative_read(lua_State*) { return 0; }
 int LuaNative_writes(lua_State*) { return 0; }
 int LuaNative_reads(lua_State*) { return 0; }
-int LuaNative_getitem(lua_State*) { return 0; }
-int LuaNative_getparam(lua_State*) { return 0; }
 int LuaNative_xmlopen(lua_State*) { return 0; }
 int LuaNative_xmlclose(lua_State*) { return 0; }
 int LuaNative_xmlfirst(lua_State*) { return 0; }
 int LuaNative_xmlvalue(lua_State*) { return 0; }
 int LuaNative_xmlnext(lua_State*) { return 0; }
 int LuaNative_xmlattribute(lua_State*) { return 0; }
-int LuaNative_cursor(lua_State*) { return 0; }
-int LuaNative_domodal(lua_State*) { return 0; }
-int LuaNative_endmodal(lua_State*) { return 0; }
 int LuaNative_draw(lua_State*) { return 0; }
 int LuaNative_drawimage(lua_State*) { return 0; }
 int LuaNative_drawimagef(lua_State*) { return 0; }
@@ -26,9 +21,6 @@ int LuaNative_getimagesize(lua_State*) { return 0; }
 int LuaNative_batchdraw(lua_State*) { return 0; }
 int LuaNative_update(lua_State*) { return 0; }
 int LuaNative_stringwidth(lua_State*) { return 0; }
-int LuaNative_cmd(lua_State*) { return 0; }
-int LuaNative_executecmd(lua_State*) { return 0; }
-int LuaNative_console(lua_State*) { return 0; }
 int LuaNative_copyfile(lua_State*) { return 0; }
 int LuaNative_setstring(lua_State*) { return 0; }
 int LuaNative_getstring(lua_State*) { return 0; }

@@ -2,16 +2,16 @@
 
 #include "base/FileUtil.h"
 #include "base/Globals.h"
-#include "base/SoundEvents.h"
+#include "base/TruncToInt.h"
+#include "natives/RunningGameAccess.h"
 #include "scene/EffectMaker.h"
-#include "scene/McfFx.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 #include "scene/McfFx.h"
 #include "scene/McfObject.h"
+#include "script/DialogService.h"
 #include "script/LuaHost.h"
 
-#include <cstdio>
 #include <string>
 
 // Script functions that act on scenes and their objects.
@@ -36,17 +36,22 @@ McfObject* IndexedObject(lua_State* L, int arg)
 // integer keeps the current object) or a name; nothing for anything else.
 McfObject* SelectedObject(lua_State* L, int arg)
 {
-    if (lua_type(L, arg) == LUA_TSTRING) {
-        if (!gLuaScene)
-            return nullptr;
-        return gLuaScene->FindObject(lua_tostring(L, arg));
-    }
     long long index;
-    if (!LuaArgInteger(L, arg, index))
+    if (LuaArgInteger(L, arg, index)) {
+        if (gLuaScene && index >= 0 && index < gLuaScene->ObjectCount())
+            return gLuaScene->GetObject(static_cast<int>(index));
+        return gLuaObject;
+    }
+    // A text, or a float as its text ("2.0"), names the object.
+    const int type = lua_type(L, arg);
+    if (!gLuaScene || (type != LUA_TSTRING && type != LUA_TNUMBER))
         return nullptr;
-    if (gLuaScene && index >= 0 && index < gLuaScene->ObjectCount())
-        return gLuaScene->GetObject(static_cast<int>(index));
-    return gLuaObject;
+    size_t length = 0;
+    lua_pushvalue(L, arg);
+    const char* name = lua_tolstring(L, -1, &length);
+    McfObject* object = name ? gLuaScene->FindObject(std::string(name, length)) : nullptr;
+    lua_pop(L, 1);
+    return object;
 }
 
 std::string ValueText(lua_State* L, int index)
@@ -84,11 +89,41 @@ void RunObjectCommand(McfObject& object, const std::string& text)
         Kite::FxCommand(object, text);
 }
 
-// "r,g,b,a": each missing number stays 255.
+// Reads one decimal number at pos (leading blanks skipped, an optional
+// sign) into out, saturating at the int range; false when no digit follows.
+bool ReadDecimal(const std::string& text, size_t& pos, int& out)
+{
+    size_t p = pos;
+    while (p < text.size() && (text[p] == ' ' || (text[p] >= '\t' && text[p] <= '\r')))
+        ++p;
+    const size_t start = p;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
+        ++p;
+    const size_t digits = p;
+    while (p < text.size() && text[p] >= '0' && text[p] <= '9')
+        ++p;
+    if (p == digits)
+        return false;
+    out = ParseInt(std::string_view(text).substr(start, p - start));
+    pos = p;
+    return true;
+}
+
+// "r,g,b,a": the numbers are read up to the first that is missing; each
+// missing number stays 255.
 void ApplyColour(McfObject& object, const std::string& text)
 {
     int c[4] = {255, 255, 255, 255};
-    std::sscanf(text.c_str(), "%d,%d,%d,%d", &c[0], &c[1], &c[2], &c[3]);
+    size_t pos = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (pos >= text.size() || text[pos] != ',')
+                break;
+            ++pos;
+        }
+        if (!ReadDecimal(text, pos, c[i]))
+            break;
+    }
     SetTint(object, c[0], c[1], c[2]);
     object.fAlpha = static_cast<float>(c[3]);
 }
@@ -98,7 +133,7 @@ void ApplyKey(McfObject& object, const std::string& key, lua_State* L, int value
     double value = 0;
     LuaArgNumber(L, valueIndex, value);
     const float f = static_cast<float>(value);
-    const int whole = static_cast<int>(value);
+    const int whole = TruncToInt(value);
     Kite::McfFile* scene = object.mScene;
 
     if (key == "x") {
@@ -139,10 +174,13 @@ void ApplyKey(McfObject& object, const std::string& key, lua_State* L, int value
         object.fHintTime = 0;
         object.bHint = value > 0;
     } else if (key == "fx") {
-        // With no game running the effect is made here; replacing it while
-        // it runs is safe (the old one goes when its own call returns).
+        // A running game makes the effect through its command; without one
+        // it is made here. Replacing an effect while it runs is safe (the
+        // old one goes when its own call returns).
         std::string name = ValueText(L, valueIndex);
-        Kite::SetObjectEffect(object, Kite::MakeObjectEffect(&object, name, 0));
+        Kite::RunningGameAccess* game = Kite::RunningGameAccess::Installed();
+        if (!game || !game->RunEffect(name, &object))
+            Kite::SetObjectEffect(object, Kite::MakeObjectEffect(&object, name, 0));
     } else if (key == "selectbyrect") {
         object.bSelectByRect = whole > 0;
     } else if (key == "alphaspeed") {
@@ -266,9 +304,13 @@ int LuaNative_findobjectat(lua_State* L)
     if (!lua_isnoneornil(L, 2))
         LuaArgNumber(L, 2, y);
     LuaArgNumber(L, 3, camera);
+    // A scene under an open dialog finds nothing.
+    if (Kite::DialogService* dialogs = Kite::InstalledDialogService())
+        if (dialogs->IsCoveredByDialog(gLuaScene))
+            return 0;
     const bool previous = gZoomEnabled;
     gZoomEnabled = camera > 0;
-    const int index = gLuaScene->FindObjectAt(static_cast<int>(x), static_cast<int>(y), 0, 0);
+    const int index = gLuaScene->FindObjectAt(TruncToInt(x), TruncToInt(y), 0, 0);
     gZoomEnabled = previous;
     if (index == -1)
         return 0;
@@ -287,31 +329,8 @@ int LuaNative_getobjectalpha(lua_State* L)
     if (!lua_isnoneornil(L, 3))
         LuaArgNumber(L, 3, y);
     Kite::Image* image = gLuaScene->mAtlas ? gLuaScene->mAtlas.get() : object->mImage.get();
-    const uint32_t alpha = ObjectAlphaAt(object, static_cast<int>(x), static_cast<int>(y), image, gLuaScene, false);
+    const uint32_t alpha = ObjectAlphaAt(object, TruncToInt(x), TruncToInt(y), image, gLuaScene, false);
     lua_pushnumber(L, static_cast<lua_Number>(alpha));
     return 1;
 }
 
-int LuaNative_addaction(lua_State*) { return 0; }
-int LuaNative_getrect(lua_State*) { return 0; }
-int LuaNative_setrect(lua_State*) { return 0; }
-int LuaNative_getrectuv(lua_State*) { return 0; }
-int LuaNative_setrectuv(lua_State*) { return 0; }
-int LuaNative_setmcf(lua_State*) { return 0; }
-int LuaNative_makemcf(lua_State*) { return 0; }
-int LuaNative_action(lua_State* L)
-{
-    // The scene event and the item action are not built yet. In every case
-    // the sound scheme then receives the raw first and second arguments as
-    // texts.
-    if (Kite::SoundEvents* events = Kite::SoundEvents::Installed()) {
-        const char* event = nullptr;
-        const char* name = nullptr;
-        size_t length = 0;
-        LuaArgText(L, 1, event, length);
-        LuaArgText(L, 2, name, length);
-        const std::string eventText = event ? event : "", nameText = name ? name : "";
-        events->OnEvent(event ? eventText.c_str() : nullptr, name ? nameText.c_str() : nullptr);
-    }
-    return 0;
-}

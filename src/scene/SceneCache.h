@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Installable.h"
 
+#include <memory>
 #include <string>
 
 namespace Kite {
@@ -17,6 +18,12 @@ public:
     // Clears every cached scene's mark of having been updated this frame
     // (each frame, nested or not, updates a shared scene at most once).
     virtual void ClearUpdatedMarks() = 0;
+    // The first cached scene whose name is exactly that name (same bytes),
+    // or null; never builds one.
+    virtual McfFile* FindCachedScene(const std::string& name) = 0;
+    // Takes a scene made elsewhere into the cache, after the ones there;
+    // answers it.
+    virtual McfFile* AdoptScene(std::unique_ptr<McfFile> scene) = 0;
 };
 
 } // namespace Kite
