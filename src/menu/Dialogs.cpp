@@ -90,6 +90,10 @@ int ShowDialog(const std::string& name, bool modal, bool secondFlag)
 
     DialogModal* waiting = dialog.get();
     gDialogStack.push_back(waiting);
+    // The nested frames run every scene's scripts; the caller's script
+    // context comes back afterwards (what they deleted meanwhile as null).
+    McfFile* const contextScene = gLuaScene;
+    McfObject* const contextObject = gLuaObject;
     {
         ModalWait wait;
         while (waiting->mResult == -1) {
@@ -102,6 +106,7 @@ int ShowDialog(const std::string& name, bool modal, bool secondFlag)
     RemoveFromStack(waiting);
     const int result = waiting->mResult;
     dialog.reset();
+    RestoreLuaContext(contextScene, contextObject);
     return result;
 }
 

@@ -91,15 +91,19 @@ int LuaNative_setmcf(lua_State* L)
     return 0;
 }
 
-int LuaNative_makemcf(lua_State* L)
+namespace {
+
+// Builds or finds the scene of makemcf; null when there is none to make
+// current.
+McfFile* MakeMcf(lua_State* L)
 {
     std::string name;
     Kite::SceneCache* cache = Kite::SceneCache::Installed();
     if (!NativeText(L, 1, name) || !cache)
-        return 0;
+        return nullptr;
     if (Kite::IsUnsafeSceneName(name)) {
         LogBadData("data/shared/" + name, "a scene cut from an image needs a name inside the game folder; not built");
-        return 0;
+        return nullptr;
     }
     const long long columns = TruncToInt(NativeNumberOr(L, 2, 1));
     const long long rows = TruncToInt(NativeNumberOr(L, 3, 1));
@@ -113,26 +117,24 @@ int LuaNative_makemcf(lua_State* L)
         built = nullptr;
     if (!built) {
         McfFile* loaded = cache->GetScene(name);
-        if (loaded && loaded->bLoaded) {
-            SetLuaContext(loaded, nullptr);
-            return 0;
-        }
+        if (loaded && loaded->bLoaded)
+            return loaded;
     }
     if (columns < 1 || rows < 1)
-        return 0;
+        return nullptr;
     const std::string path = "data/shared/" + name;
     std::unique_ptr<Kite::Image> atlas(Kite::GetAppImage(path));
     if (!atlas)
-        return 0;
+        return nullptr;
     const long long width = atlas->GetWidth(), height = atlas->GetHeight();
     if (width / columns < 1 || height / rows < 1) {
         LogBadData(path, "the image is too small for cells of at least one pixel; no scene is cut from it");
-        return 0;
+        return nullptr;
     }
     if (!built) {
         built = cache->AdoptScene(std::make_unique<McfFile>("NULL", false));
         if (!built)
-            return 0;
+            return nullptr;
         built->mName = name;
     }
     // Delayed scripts and the context may point at the old cells.
@@ -140,6 +142,19 @@ int LuaNative_makemcf(lua_State* L)
     built->mAtlas = std::move(atlas);
     built->bImagesPending = false;
     CutIntoCells(*built, columns, rows, margin);
-    SetLuaContext(built, nullptr);
+    return built;
+}
+
+} // namespace
+
+int LuaNative_makemcf(lua_State* L)
+{
+    // Looking a name up may build and drop a scene, which runs its scripts.
+    McfFile* const scene = gLuaScene;
+    McfObject* const object = gLuaObject;
+    if (McfFile* made = MakeMcf(L))
+        SetLuaContext(made, nullptr);
+    else
+        RestoreLuaContext(scene, object);
     return 0;
 }
