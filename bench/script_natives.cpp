@@ -1,0 +1,117 @@
+// Cost of the scripts' most frequent pair of calls, "getobject" and then
+// "setobject" on the same object, against a baseline of the same work done
+// by the interpreter alone (a table made with the same fields, and a table
+// walked and written into a plain table). Goal: the pair costs at most
+// twice the baseline.
+#include "natives/SceneBindings.h"
+#include "scene/McfFile.h"
+#include "script/LuaHost.h"
+#include "script/ScriptBindings.h"
+
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kGoal = 2.0;
+constexpr int kCallsPerRun = 1000;
+
+const char* const kScripts = R"(
+    function pair()
+        for i = 1, 1000 do
+            local t = getobject(1)
+            setobject(1, { x = t.x + 1, y = t.y, alpha = 200, rotation = 5 })
+        end
+    end
+    local plain = { x = 0, y = 0, rotation = 0, scale = 100, alpha = 255, ox = 0, oy = 0 }
+    local function get()
+        return { x = plain.x, y = plain.y, rotation = plain.rotation, scale = plain.scale, width = 10, height = 10,
+                 ox = plain.ox, oy = plain.oy, alpha = plain.alpha, invisible = 0, hidden = 0, locked = 0, id = 1,
+                 name = 'lamp' }
+    end
+    local function set(values)
+        for k, v in pairs(values) do plain[k] = v end
+    end
+    function baseline()
+        for i = 1, 1000 do
+            local t = get()
+            set({ x = t.x + 1, y = t.y, alpha = 200, rotation = 5 })
+        end
+    end
+)";
+
+class NativesBench {
+public:
+    NativesBench()
+    {
+        mDir = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
+        if (!mkdtemp(mDir.data()))
+            std::abort();
+        mPrevious = std::filesystem::current_path();
+        std::filesystem::current_path(mDir);
+        Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
+        Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
+                                    "<object><properties name=\"lamp\"/></object></resource>");
+        Kite::ScriptBindings::Install(&Kite::SceneScriptBindings());
+        InitLua();
+        mScene = std::make_unique<Kite::McfFile>("bench", false);
+        SetLuaContext(mScene.get(), nullptr);
+        if (!RunLuaString(kScripts))
+            std::abort();
+    }
+    ~NativesBench()
+    {
+        SetLuaContext(nullptr, nullptr);
+        mScene.reset();
+        CloseLua();
+        Kite::ScriptBindings::Uninstall(&Kite::SceneScriptBindings());
+        std::filesystem::current_path(mPrevious);
+        std::filesystem::remove_all(mDir);
+    }
+
+    // Seconds for one call of the global function.
+    static double Time(const char* function)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        CallLuaFunction(function, gLuaScene);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    static void Write(const std::string& path, const std::string& text)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string mDir;
+    std::filesystem::path mPrevious;
+    std::unique_ptr<Kite::McfFile> mScene;
+};
+
+void GetObjectSetObjectPair(benchmark::State& state)
+{
+    NativesBench bench;
+    double pair = 0, baseline = 0;
+    for (auto _ : state) {
+        pair += NativesBench::Time("pair");
+        baseline += NativesBench::Time("baseline");
+    }
+    const double runs = static_cast<double>(state.iterations()) * kCallsPerRun;
+    state.counters["pair_ns"] = pair / runs * 1e9;
+    state.counters["baseline_ns"] = baseline / runs * 1e9;
+    state.counters["ratio"] = baseline > 0 ? pair / baseline : 0;
+    state.counters["goal"] = kGoal;
+}
+BENCHMARK(GetObjectSetObjectPair)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
