@@ -1,6 +1,7 @@
 #include "NativeLog.h"
 
 #include "base/SoundEvents.h"
+#include "sound/SoundPlayer.h"
 #include "graphics/Image.h"
 #include "scene/McfObject.h"
 #include "scene/SceneFixture.h"
@@ -20,6 +21,22 @@ public:
     std::vector<std::string> heard;
 };
 
+// Records the sounds asked for by name.
+class HeardSounds : public Kite::SoundPlayer {
+public:
+    bool PlaySound(const std::string& name, float, float, bool, bool) override
+    {
+        played.push_back(name);
+        return true;
+    }
+    void StopAllSounds() override {}
+    std::vector<std::string> played;
+};
+
+const char* const kAnimations =
+    "<animation preset=\"idle\" default=\"1\" loop=\"1\"><y><key frame=\"0\">0</key><key frame=\"24\">5</key></y></animation>"
+    "<animation preset=\"wave\" loop=\"1\"><y><key frame=\"0\">0</key><key frame=\"24\">9</key></y></animation>";
+
 // A scene of three objects made current, with script handlers that log the
 // events they receive into the global "log".
 class SceneNativesTest : public SceneTest {
@@ -36,7 +53,10 @@ protected:
             function class_room._loop() depth = (depth or 0) + 1 action('_loop') end
         )");
         WriteScene("room", Obj("name=\"front\" x=\"5\" y=\"6\"") + Obj("name=\"lamp\" x=\"100\" y=\"100\"",
-                   "", "<frame x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>") + Obj("name=\"chest\" x=\"30\" y=\"40\""));
+                   "", "<frame x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>") + Obj("name=\"chest\" x=\"30\" y=\"40\"") +
+                   "<object><properties name=\"flag\"/><frame x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>" + kAnimations +
+                   "</object>" + "<object><properties name=\"pole\"/><frame x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>" +
+                   kAnimations + "</object>");
         StartRenderer();
         scene = Load("room");
         ASSERT_TRUE(scene->bLoaded);
@@ -224,6 +244,29 @@ TEST_F(SceneNativesTest, SetObjectSelectorsAndSaturatingNumbers)
                     " r3 = math.type(getobjectalpha(1, 0, 0))"));
     EXPECT_EQ(GlobalText("r1"), "<nil>");
     EXPECT_EQ(GlobalText("r3"), "float");
+}
+
+TEST_F(SceneNativesTest, CmdPlaysSoundsAndAnimationsByWord)
+{
+    HeardSounds sounds;
+    Kite::SoundPlayer* previous = Kite::SoundPlayer::Installed();
+    Kite::SoundPlayer::Install(&sounds);
+    McfObject* flag = scene->FindObject("flag");
+    McfObject* pole = scene->FindObject("pole");
+    SetLuaContext(scene.get(), pole);
+    ASSERT_TRUE(Lua("cmd('SFX', 'ding') cmd('sfx') cmd('Play', 'WAVE')"));
+    EXPECT_EQ(sounds.played, std::vector<std::string>({"ding", ""}));
+    EXPECT_TRUE(flag->mAnimations[1].bPlaying);
+    EXPECT_TRUE(pole->mAnimations[1].bPlaying);
+
+    // A name the scene's objects lack starts the current object's default.
+    ASSERT_TRUE(Lua("cmd('play', 'jump')"));
+    EXPECT_TRUE(pole->mAnimations[0].bPlaying);
+    EXPECT_FALSE(pole->mAnimations[1].bPlaying);
+    EXPECT_TRUE(flag->mAnimations[1].bPlaying);
+    // Words that open nothing here (no shortcut, no wallpaper) are safe.
+    ASSERT_TRUE(Lua("cmd('url99999999999999') cmd('wallpaper') cmd('WALLPAPER-5') cmd('surveyx')"));
+    Kite::SoundPlayer::Install(previous);
 }
 
 } // namespace
