@@ -15,7 +15,9 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 // Script functions that choose the current scene or build one by cutting an
 // image into a grid.
@@ -29,14 +31,29 @@ int16_t Clamp16(long long v)
     return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : (v > INT16_MAX ? INT16_MAX : v));
 }
 
+// Makes the object anew where it is: a handler of it may be running under
+// this call, and its address stays valid.
+void RenewObject(McfObject& object)
+{
+    object.~McfObject();
+    new (&object) McfObject();
+}
+
 // Fills the scene with columns x rows objects, one per cell of its atlas,
-// each with its own name ("1" .. "n") and one frame.
+// each with its own name ("1" .. "n") and one frame. The objects of an
+// earlier cut are made anew and reused; those left over are retired.
 void CutIntoCells(McfFile& scene, long long columns, long long rows, long long margin)
 {
     const long long width = scene.mAtlas->GetWidth(), height = scene.mAtlas->GetHeight();
     const long long cellWidth = width / columns, cellHeight = height / rows;
 
+    std::vector<std::unique_ptr<McfObject>> pool = std::move(scene.mObjects);
+    for (auto& retired : scene.mRetiredObjects)
+        pool.push_back(std::move(retired));
     scene.mObjects.clear();
+    scene.mRetiredObjects.clear();
+    size_t reused = 0;
+
     scene.mObjectMap.clear();
     scene.mFrameRects.assign(static_cast<size_t>(columns * rows + 1), Kite::McfFrameRect{});
     scene.mFrameSlots.clear();
@@ -47,7 +64,13 @@ void CutIntoCells(McfFile& scene, long long columns, long long rows, long long m
         for (long long c = 0; c < columns; ++c, ++k) {
             scene.mFrameRects[k] = {Clamp16(c * cellWidth + margin), Clamp16(r * cellHeight + margin),
                                     Clamp16((c + 1) * cellWidth - margin), Clamp16((r + 1) * cellHeight - margin)};
-            auto object = std::make_unique<McfObject>();
+            std::unique_ptr<McfObject> object;
+            if (reused < pool.size()) {
+                object = std::move(pool[reused++]);
+                RenewObject(*object);
+            } else {
+                object = std::make_unique<McfObject>();
+            }
             object->mScene = &scene;
             object->mIndex = static_cast<int>(k);
             object->mNameIndex = static_cast<int>(k);
@@ -59,6 +82,12 @@ void CutIntoCells(McfFile& scene, long long columns, long long rows, long long m
             scene.mObjectMap[object->mName] = object.get();
             scene.mObjects.push_back(std::move(object));
         }
+    }
+    for (; reused < pool.size(); ++reused) {
+        RenewObject(*pool[reused]);
+        pool[reused]->mScene = &scene;
+        pool[reused]->bHidden = true;
+        scene.mRetiredObjects.push_back(std::move(pool[reused]));
     }
     scene.mFrameCount = static_cast<int>(scene.mFrameRects.size());
     scene.mSlotCount = static_cast<int>(k);

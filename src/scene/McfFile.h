@@ -95,6 +95,10 @@ public:
     bool bHintToPanel = false;
     bool bNoSparkles = false;
     std::vector<std::unique_ptr<McfObject>> mObjects;
+    // Objects taken out of mObjects while a script call may still hold them
+    // (a scene cut again into fewer cells); kept, and reused, until the
+    // scene goes.
+    std::vector<std::unique_ptr<McfObject>> mRetiredObjects;
     std::unordered_map<std::string, McfObject*> mObjectMap;
     bool bRectHitTest = false;
     float fShakeTime = 0;

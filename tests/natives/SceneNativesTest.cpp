@@ -113,6 +113,19 @@ TEST_F(SceneNativesTest, MakeMcfCutsTheImageIntoNamedCells)
     EXPECT_EQ(std::vector<int>({wide.left, wide.top, wide.right, wide.bottom}),
               std::vector<int>({150, 0, 300, 200}));
 
+    // A cell's handler that cuts the scene again, into fewer cells, finds
+    // its object still there afterwards.
+    McfObject* last = cut->GetObject(1);
+    ASSERT_TRUE(RunLuaString("class_pic = { _cut_2 = function() makemcf('pic', 1, 1) end }"));
+    EXPECT_TRUE(cut->SendEvent("_cut", last));
+    ASSERT_EQ(cut->ObjectCount(), 1);
+    ASSERT_EQ(cut->mRetiredObjects.size(), 5u); // the most cells ever made: 6
+    EXPECT_EQ(cut->mRetiredObjects[0].get(), last);
+    ASSERT_TRUE(RunLuaString("makemcf('pic', 3, 1)"));
+    EXPECT_EQ(cut->ObjectCount(), 3);
+    EXPECT_EQ(cut->GetObject(1), last);
+    EXPECT_EQ(cut->mRetiredObjects.size(), 3u);
+
     // setmcf finds it by its exact name.
     ASSERT_TRUE(Lua("setmcf('room') setmcf('pic')"));
     EXPECT_EQ(gLuaScene, cut);
