@@ -134,4 +134,16 @@ TEST_F(GameNativesTest, GetItemGivesTheHeldNameOrAnItemsCounters)
     EXPECT_EQ(LuaText("r8"), "<nil>");
 }
 
+TEST_F(GameNativesTest, SetObjectFxGoesThroughTheGamesCommand)
+{
+    McfObject& bottle = Object("bottle_2");
+    ASSERT_EQ(bottle.mFx, nullptr);
+    ASSERT_TRUE(Lua("setobject('bottle_2', { fx = 'GLOW' })"));
+    EXPECT_TRUE(bottle.mFx != nullptr || bottle.mEffect != nullptr);
+    // The command's own words: "NULL" takes the effect away.
+    ASSERT_TRUE(Lua("setobject('bottle_2', { fx = 'NULL' })"));
+    EXPECT_EQ(bottle.mFx, nullptr);
+    EXPECT_EQ(bottle.mEffect, nullptr);
+}
+
 } // namespace
