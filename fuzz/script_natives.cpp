@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "base/Globals.h"
 #include "graphics/DrawContext.h"
+#include "menu/Dialogs.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/FuzzGameFolder.h"
@@ -194,5 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fixture->dc->Flush();
     UpdateLua(1);
     SetLuaContext(nullptr, nullptr);
+    // Dialogs opened without waiting stay open until ended: each run starts
+    // with none.
+    Kite::CloseAllDialogs();
     return 0;
 }

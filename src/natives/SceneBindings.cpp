@@ -1,6 +1,7 @@
 #include "natives/SceneBindings.h"
 
 #include "natives/LuaNatives.h"
+#include "base/TruncToInt.h"
 #include "scene/McfFile.h"
 #include "scene/McfObject.h"
 #include "script/ScriptBindings.h"
@@ -13,8 +14,8 @@ class SceneBindings final : public ScriptBindings {
 public:
     void RegisterNatives(lua_State* L) override { RegisterLuaNatives(L); }
 
-    long long SceneOffsetX(const McfFile& scene) const override { return static_cast<long long>(scene.fOffsetX); }
-    long long SceneOffsetY(const McfFile& scene) const override { return static_cast<long long>(scene.fOffsetY); }
+    long long SceneOffsetX(const McfFile& scene) const override { return TruncToInt(scene.fOffsetX); }
+    long long SceneOffsetY(const McfFile& scene) const override { return TruncToInt(scene.fOffsetY); }
     std::string SceneName(const McfFile& scene) const override { return scene.mName; }
     long long ObjectIndex(const McfObject& object) const override { return object.mIndex; }
 
