@@ -3,6 +3,7 @@
 // carry its own pixels (mask pictures read one pixel per cell), and a log
 // catcher for the bad-data lines.
 #include "PuzzleFixture.h"
+#include "SceneAtlas.h"
 
 #include <SDL.h>
 
@@ -12,13 +13,7 @@
 
 class BoardScene {
 public:
-    struct Piece {
-        std::string name;
-        float x = 0, y = 0;
-        int w = 1, h = 1;
-        std::vector<uint32_t> pixels; // w * h words 0xAARRGGBB, row after row
-        std::string attributes;
-    };
+    using Piece = AtlasPiece;
 
     explicit BoardScene(std::string name) : mName(std::move(name)) {}
 
