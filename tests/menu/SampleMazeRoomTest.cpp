@@ -1,4 +1,4 @@
-#include "SampleFixture.h"
+#include "SampleRoomFixture.h"
 
 #include "puzzles/board/Maze.h"
 
@@ -13,38 +13,8 @@
 
 namespace {
 
-class SampleMazeRoomTest : public SampleMenuTest {
+class SampleMazeRoomTest : public SampleRoomTest {
 protected:
-    Kite::Player& Game() { return *Menu()->mPlayer; }
-    Kite::ScreenSelect& Screens() { return *Game().mScreenSelect; }
-    int Screen(const char* name) { return Screens().FindScreen(name); }
-    Kite::McfFile& Scene(const char* screen) { return *Screens().Screens[static_cast<size_t>(Screen(screen))].mScene; }
-    McfObject& Object(const char* screen, const char* name) { return *Scene(screen).FindObject(name); }
-    bool Active(const char* screen) { return Screens().ActiveScreenID == Screen(screen); }
-
-    void ClickAt(int x, int y)
-    {
-        app->mWidgetManager->MouseMove(x, y);
-        ASSERT_TRUE(RunFrame());
-        app->mWidgetManager->MouseDown(x, y, 1);
-        app->mWidgetManager->MouseUp(x, y, 1);
-        ASSERT_TRUE(RunFrame());
-    }
-    void ClickOn(const char* screen, const char* name)
-    {
-        const McfObject& o = Object(screen, name);
-        ClickAt(static_cast<int>(o.fX + o.mScene->fOffsetX), static_cast<int>(o.fY + o.mScene->fOffsetY));
-    }
-    void Until(const char* screen)
-    {
-        for (int i = 0; i < 600 && !(Active(screen) && Screens().mPendingScreen == -1 && !Screens().bClosing &&
-                                     Screens().fBlackAlpha <= 0 &&
-                                     (!Screens().ActiveScreen()->IsCloseUp() || Screens().fZoomProgress >= 1));
-             ++i)
-            ASSERT_TRUE(RunFrame());
-        ASSERT_TRUE(Active(screen)) << screen;
-    }
-
     // The shortest way over the cells without hedges, from the figure to
     // the goal, each cell clicked where it is drawn (the figure stands 35
     // above a cell's point).
@@ -80,12 +50,6 @@ protected:
             ASSERT_EQ(maze.Current(), cell);
         }
     }
-
-    void SetUp() override
-    {
-        SampleMenuTest::SetUp();
-        CopyWholeGame();
-    }
 };
 
 TEST_F(SampleMazeRoomTest, MazeWalkedToTheLanternLightsItsLampAfterContinuing)
@@ -113,12 +77,7 @@ TEST_F(SampleMazeRoomTest, MazeWalkedToTheLanternLightsItsLampAfterContinuing)
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_maze").bHidden);
 
-    Menu()->SaveAtExit();
-    app->mWidgetManager->RemoveWidget(&hook);
-    SceneTest::TearDown();
-    app.reset();
-
-    StartSample();
+    SaveAndRestart();
     EXPECT_EQ(Menu()->mProfileName, "Ann");
     ASSERT_NE(PlayFromTheTitle(), nullptr);
     Until("PUZZLE_ROOM");

@@ -1,4 +1,4 @@
-#include "SampleFixture.h"
+#include "SampleRoomFixture.h"
 
 #include "puzzles/carry/Gears.h"
 #include "puzzles/exchange/Tiles.h"
@@ -78,46 +78,8 @@ std::vector<int> SlideSequence(const Tiles& start)
     return {};
 }
 
-class SamplePuzzleRoomTest : public SampleMenuTest {
+class SamplePuzzleRoomTest : public SampleRoomTest {
 protected:
-    Kite::Player& Game() { return *Menu()->mPlayer; }
-    Kite::ScreenSelect& Screens() { return *Game().mScreenSelect; }
-    int Screen(const char* name) { return Screens().FindScreen(name); }
-    Kite::McfFile& Scene(const char* screen) { return *Screens().Screens[static_cast<size_t>(Screen(screen))].mScene; }
-    McfObject& Object(const char* screen, const char* name) { return *Scene(screen).FindObject(name); }
-    bool Active(const char* screen) { return Screens().ActiveScreenID == Screen(screen); }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(RunFrame());
-    }
-    // A click on the game's screen: the pointer moves there, a frame finds
-    // what lies under it, then the press and the release.
-    void ClickAt(int x, int y)
-    {
-        app->mWidgetManager->MouseMove(x, y);
-        ASSERT_TRUE(RunFrame());
-        app->mWidgetManager->MouseDown(x, y, 1);
-        app->mWidgetManager->MouseUp(x, y, 1);
-        ASSERT_TRUE(RunFrame());
-    }
-    void ClickOn(const char* screen, const char* name)
-    {
-        const McfObject& o = Object(screen, name);
-        ClickAt(static_cast<int>(o.fX + o.mScene->fOffsetX), static_cast<int>(o.fY + o.mScene->fOffsetY));
-    }
-    // Frames until the screen is active and its fades and zoom are done.
-    void Until(const char* screen)
-    {
-        for (int i = 0; i < 600 && !(Active(screen) && Screens().mPendingScreen == -1 && !Screens().bClosing &&
-                                     Screens().fBlackAlpha <= 0 &&
-                                     (!Screens().ActiveScreen()->IsCloseUp() || Screens().fZoomProgress >= 1));
-             ++i)
-            ASSERT_TRUE(RunFrame());
-        ASSERT_TRUE(Active(screen)) << screen;
-    }
-
     // The gears as the player sees them: a gear sits on a rod when it
     // lies on the rod's place (a loaded game puts it one pixel off).
     static bool On(const McfObject& gear, const McfObject& rod)
@@ -219,12 +181,6 @@ protected:
                 ASSERT_TRUE(RunFrame());
         }
     }
-
-    void SetUp() override
-    {
-        SampleMenuTest::SetUp();
-        CopyWholeGame();
-    }
 };
 
 TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterContinuing)
@@ -281,12 +237,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     std::vector<std::pair<std::string, std::string>> chain;
     for (const Slot& slot : kChain)
         chain.emplace_back(slot.rod, GearOn(Object("GEARS", slot.rod))->mName);
-    Menu()->SaveAtExit();
-    app->mWidgetManager->RemoveWidget(&hook);
-    SceneTest::TearDown();
-    app.reset();
-
-    StartSample();
+    SaveAndRestart();
     EXPECT_EQ(Menu()->mProfileName, "Ann");
     ASSERT_NE(PlayFromTheTitle(), nullptr);
     Until("PUZZLE_ROOM");
@@ -339,12 +290,7 @@ TEST_F(SamplePuzzleRoomTest, GearsSavedInsideTheirCloseUpLightTheLampAfterContin
     ASSERT_FALSE(Object("GEARS", "message_part").bInvisible);
     EXPECT_FALSE(Game().IsFlagSet("GEARS_SOLVED")) << "the flag waits for the way out";
 
-    Menu()->SaveAtExit();
-    app->mWidgetManager->RemoveWidget(&hook);
-    SceneTest::TearDown();
-    app.reset();
-
-    StartSample();
+    SaveAndRestart();
     ASSERT_NE(PlayFromTheTitle(), nullptr);
     Until("GEARS");
     EXPECT_TRUE(Game().IsFlagSet("GEARS_SOLVED"));
