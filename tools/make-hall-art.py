@@ -24,48 +24,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jpeg_sprites import write_jpeg  # noqa: E402
+from jpeg_sprites import Canvas, mix, shade, soft_disc  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data")
-
-
-class Canvas:
-    def __init__(self, width, height, colour=(0, 0, 0)):
-        self.width, self.height = width, height
-        self.rgb = [[colour for _ in range(width)] for _ in range(height)]
-        self.alpha = [[0 for _ in range(width)] for _ in range(height)]
-
-    def fill(self, left, top, w, h, colour_at, alpha_at=lambda x, y: 255):
-        """colour_at and alpha_at take coordinates relative to (left, top)."""
-        for y in range(max(0, top), min(self.height, top + h)):
-            for x in range(max(0, left), min(self.width, left + w)):
-                a = alpha_at(x - left, y - top)
-                if a <= 0:
-                    continue
-                self.rgb[y][x] = colour_at(x - left, y - top)
-                self.alpha[y][x] = max(self.alpha[y][x], min(255, int(a)))
-
-    def save(self, folder, name, with_alpha=True):
-        os.makedirs(folder, exist_ok=True)
-        write_jpeg(os.path.join(folder, name + ".jpg"), self.width, self.height, self.rgb, False)
-        if with_alpha:
-            write_jpeg(os.path.join(folder, name + "_.jpg"), self.width, self.height, self.alpha, True)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
-
-
-def shade(c, k):
-    return tuple(max(0, min(255, int(v * k))) for v in c)
-
-
-def soft_disc(cx, cy, r, edge=1.5):
-    def alpha(x, y):
-        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-        return 255 * max(0.0, min(1.0, (r - d) / edge))
-    return alpha
 
 
 def hall_background():

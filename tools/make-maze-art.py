@@ -32,7 +32,7 @@ import sys
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jpeg_sprites import write_jpeg  # noqa: E402
+from jpeg_sprites import mix, write_jpeg  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data")
 W = H = 20
@@ -66,11 +66,6 @@ def carve():
     open_cells.add(GOAL)
     assert (GOAL[0] - 1, 0) in open_cells or (GOAL[0] + 1, 0) in open_cells
     return open_cells
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
 def main():

@@ -24,7 +24,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jpeg_sprites import write_jpeg  # noqa: E402
+from jpeg_sprites import Canvas, mix, shade, soft_disc  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data")
 
@@ -44,49 +44,6 @@ SPARE_ROWS = (232, 536)                     # ROD_7 .. ROD_11, ROD_12, ROD_14 ..
 SPARE_X = [450, 570, 690, 810, 930]
 
 
-class Canvas:
-    def __init__(self, width, height, colour=(0, 0, 0)):
-        self.width, self.height = width, height
-        self.rgb = [[colour for _ in range(width)] for _ in range(height)]
-        self.alpha = [[0 for _ in range(width)] for _ in range(height)]
-
-    def fill(self, left, top, w, h, colour_at, alpha_at=lambda x, y: 255):
-        """colour_at and alpha_at take coordinates relative to (left, top)."""
-        for y in range(max(0, top), min(self.height, top + h)):
-            row, arow = self.rgb[y], self.alpha[y]
-            for x in range(max(0, left), min(self.width, left + w)):
-                a = alpha_at(x - left, y - top)
-                if a <= 0:
-                    continue
-                c = colour_at(x - left, y - top)
-                if a < 255 and arow[x] >= 255:
-                    c = mix(row[x], c, a / 255.0)
-                row[x] = c
-                arow[x] = max(arow[x], min(255, int(a)))
-
-    def save(self, folder, name, with_alpha=True):
-        os.makedirs(folder, exist_ok=True)
-        write_jpeg(os.path.join(folder, name + ".jpg"), self.width, self.height, self.rgb, False)
-        if with_alpha:
-            write_jpeg(os.path.join(folder, name + "_.jpg"), self.width, self.height, self.alpha, True)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
-
-
-def shade(c, k):
-    return tuple(max(0, min(255, int(v * k))) for v in c)
-
-
-def disc_alpha(cx, cy, r, edge=1.5):
-    def alpha(x, y):
-        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-        return 255 * max(0.0, min(1.0, (r - d) / edge))
-    return alpha
-
-
 # ---------------------------------------------------------------- the room
 
 def room_background():
@@ -104,7 +61,7 @@ def room_background():
         grain = 0.94 + 0.06 * math.sin(x * 0.11 + y * 0.07) * math.sin(y * 0.19)
         base = mix((78, 80, 92), (52, 52, 62), y / floor_y)
         return shade(base, grain * (0.7 if seam else 1.0))
-    c = Canvas(width, height)
+    c = Canvas(width, height, blend=True)
     c.fill(0, 0, width, height, wall)
     c.fill(0, floor_y - 12, width, 12, lambda x, y: (40, 30, 26))
     for ax in ALCOVE_X:
@@ -122,7 +79,7 @@ def room_background():
         # The unlit lamp: a chain and a dark glass bulb.
         c.fill(ax - 1, 150, 3, LAMP_Y - 168, lambda x, y: (60, 56, 50))
         c.fill(ax - 22, LAMP_Y - 22, 44, 44, lambda x, y: mix((70, 74, 70), (36, 38, 36), y / 44),
-               disc_alpha(22, 22, 20))
+               soft_disc(22, 22, 20))
         c.fill(ax - 12, LAMP_Y - 30, 24, 10, lambda x, y: (96, 82, 50))
     c.save(os.path.join(DATA, "puzzle_room"), "puzzle_room_bg", with_alpha=False)
 
@@ -177,7 +134,7 @@ def spot_picture(c, left, top, family):
             a = math.atan2(y - cy, x - cx)
             ring = int(math.hypot(x - cx, y - cy) // 18)
             return mix((60, 120, 80), (200, 180, 90), 0.5 + 0.5 * math.sin(a * 3 + ring))
-        c.fill(left, top, 140, 140, disc, disc_alpha(cx, cy, 60))
+        c.fill(left, top, 140, 140, disc, soft_disc(cx, cy, 60))
     elif family == "maze":
         def maze(x, y):
             wall = (x // 12 + y // 12 * 3) % 5 == 0 and (x % 12 < 4 or y % 12 < 4)
@@ -191,7 +148,7 @@ def spot_picture(c, left, top, family):
 
 
 def room_atlas():
-    c = Canvas(1024, 256)
+    c = Canvas(1024, 256, blend=True)
     for i, family in enumerate(FAMILIES):
         spot_picture(c, 140 * i, 0, family)   # spot_<family> (140 i, 0, 140, 140)
 
@@ -238,14 +195,14 @@ def board_picture(x, y):
 
 
 def gears_atlas():
-    c = Canvas(1024, 480)
+    c = Canvas(1024, 480, blend=True)
     c.fill(0, 0, 640, 480, board_picture)                                  # view (0, 0, 640, 480)
     c.fill(640, 0, 96, 96, gear_colour(48, 48, 44, (200, 50, 40)), gear_alpha(48, 48, 44, 16))   # gear_red
     c.fill(736, 0, 96, 96, gear_colour(48, 48, 44, (60, 170, 70)), gear_alpha(48, 48, 44, 16))   # gear_green
     c.fill(832, 0, 96, 96, gear_colour(48, 48, 44, (196, 150, 64)), gear_alpha(48, 48, 44, 16))  # gear_big
     c.fill(928, 0, 64, 64, gear_colour(32, 32, 26, (168, 168, 180), 4), gear_alpha(32, 32, 26, 10))  # gear_small
     c.fill(640, 96, 24, 24, lambda x, y: shade((220, 190, 110), 1.2 - math.hypot(x - 9, y - 9) / 18),
-           disc_alpha(12, 12, 9))                                          # rod (640, 96, 24, 24)
+           soft_disc(12, 12, 9))                                          # rod (640, 96, 24, 24)
 
     def message(x, y):
         # A white disc with a five-pointed star: what the turning green gear
@@ -257,7 +214,7 @@ def gears_atlas():
         if d < star:
             return (230, 190, 40)
         return (245, 240, 225) if d < 23 else (120, 90, 40)
-    c.fill(672, 96, 56, 56, message, disc_alpha(28, 28, 26))               # message_part (672, 96, 56, 56)
+    c.fill(672, 96, 56, 56, message, soft_disc(28, 28, 26))               # message_part (672, 96, 56, 56)
 
     def plate(x, y):
         rivet = min(math.hypot(x - 10, y - 18), math.hypot(x - 230, y - 18)) < 4

@@ -27,18 +27,17 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from jpeg_sprites import write_jpeg  # noqa: E402
+from jpeg_sprites import Canvas, mix, shade, soft_disc, write_jpeg  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "data")
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import importlib.util  # noqa: E402
 
+# The hall's letter and key are drawn here too.
 _spec = importlib.util.spec_from_file_location(
     "hall_art", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-hall-art.py"))
 hall_art = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(hall_art)
-Canvas, mix, shade, soft_disc = hall_art.Canvas, hall_art.mix, hall_art.shade, hall_art.soft_disc
 
 
 def arrow_alpha(x, y, size=48):
