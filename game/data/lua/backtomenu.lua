@@ -3,13 +3,7 @@
 class_backtomenu = {}
 
 function class_backtomenu._update()
-    local over = findobjectat()
-    for _, name in ipairs({ "yes", "no" }) do
-        local index = findobject(name)
-        if index then
-            setobject(index, { frame = (over == index) and 1 or 0 })
-        end
-    end
+    highlight({ "yes", "no" })
 end
 
 function class_backtomenu._mousedown_yes()

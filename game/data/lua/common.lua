@@ -29,6 +29,18 @@ function show(name)
     setobject(name, { cmd = "show" })
 end
 
+-- The named buttons of the current scene: the one under the pointer shows
+-- its highlighted frame, the others their plain one.
+function highlight(names)
+    local over = findobjectat()
+    for _, name in ipairs(names) do
+        local index = findobject(name)
+        if index then
+            setobject(index, { frame = (over == index) and 1 or 0 })
+        end
+    end
+end
+
 -- Clamps a value into [low, high].
 function clamp(value, low, high)
     if value < low then return low end

@@ -2,13 +2,7 @@
 class_deleteplayer = {}
 
 function class_deleteplayer._update()
-    local over = findobjectat()
-    for _, name in ipairs({ "yes", "no" }) do
-        local index = findobject(name)
-        if index then
-            setobject(index, { frame = (over == index) and 1 or 0 })
-        end
-    end
+    highlight({ "yes", "no" })
 end
 
 function class_deleteplayer._mousedown_yes()

@@ -36,19 +36,12 @@ end
 -- The button under the pointer shows its highlighted frame.
 function class_mainmenu._update()
     refresh()
-    local over = findobjectat()
-    for _, name in ipairs(buttons) do
-        local index = findobject(name)
-        if index then
-            setobject(index, { frame = (over == index) and 1 or 0 })
-        end
-    end
+    highlight(buttons)
+    local deletes = {}
     for i = 1, rows do
-        local index = findobject("del" .. i)
-        if index then
-            setobject(index, { frame = (over == index) and 1 or 0 })
-        end
+        deletes[i] = "del" .. i
     end
+    highlight(deletes)
 end
 
 function class_mainmenu._mousedown_play()

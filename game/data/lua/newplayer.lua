@@ -42,13 +42,7 @@ function class_newplayer._update()
         end
         show()
     end
-    local over = findobjectat()
-    for _, name in ipairs({ "ok", "cancel" }) do
-        local index = findobject(name)
-        if index then
-            setobject(index, { frame = (over == index) and 1 or 0 })
-        end
-    end
+    highlight({ "ok", "cancel" })
 end
 
 function class_newplayer._mousedown_ok()
