@@ -3,6 +3,7 @@
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"
+#include "puzzles/kit/PuzzleLog.h"
 #include "scene/HitTest.h"
 #include "scene/McfFile.h"
 
@@ -86,6 +87,28 @@ uint32_t MaskPixel(McfFile* scene, const McfObject* mask, int column, int row)
     if (!scene || !mask)
         return 0;
     return FrameAlphaAt(mask->mFrame, column, row, PictureOf(scene, const_cast<McfObject*>(mask)), scene, true);
+}
+
+std::optional<GridShape> MapGrid(McfFile* scene, const McfObject* map, int startCell, const std::string& what)
+{
+    const int w = scene->GetFrameWidth(map->mFrame), h = scene->GetFrameHeight(map->mFrame);
+    if (w <= 0 || h <= 0 || w > kMaxMapSide || h > kMaxMapSide || w * h <= startCell) {
+        LogSceneProblem(scene, what + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                                   " cells; it needs more than " + std::to_string(startCell) +
+                                   " and at most " + std::to_string(kMaxMapSide) + " a side");
+        return std::nullopt;
+    }
+    return GridShape(w, h);
+}
+
+int StepNeighbour(const GridShape& shape, int cell, int direction)
+{
+    static constexpr int kStep[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // left, up, right, down
+    const std::optional<GridCell> at = shape.CellOf(cell);
+    if (!at || direction < 0 || direction > 3)
+        return -1;
+    const std::optional<GridCell> next = shape.Neighbour(*at, kStep[direction][0], kStep[direction][1]);
+    return next ? shape.Index(*next) : -1;
 }
 
 } // namespace Kite::BoardKit

@@ -2,6 +2,8 @@
 #include "puzzles/kit/Grid.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class DrawContext;
@@ -52,5 +54,14 @@ int FrameHeight(const McfFile* scene, const McfObject* object);
 uint32_t MaskPixel(McfFile* scene, const McfObject* mask, int column, int row);
 // A cell is marked when the blue byte of its pixel is above 128.
 inline bool MaskMarked(uint32_t pixel) { return (pixel & 0xFF) > 128; }
+
+// The grid of a map picture, one pixel per cell; nothing, logged with the
+// map's description, when the picture has no cells, is over kMaxMapSide a
+// side or holds no more cells than the start cell's index.
+inline constexpr int kMaxMapSide = 256;
+std::optional<PuzzleKit::GridShape> MapGrid(McfFile* scene, const McfObject* map, int startCell,
+                                            const std::string& what);
+// The cell next to one in a direction (0 left, 1 up, 2 right, 3 down), or -1.
+int StepNeighbour(const PuzzleKit::GridShape& shape, int cell, int direction);
 
 } // namespace Kite::BoardKit

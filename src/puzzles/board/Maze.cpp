@@ -6,7 +6,6 @@
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Pieces.h"
-#include "puzzles/kit/PuzzleLog.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
 
@@ -19,10 +18,6 @@ namespace Kite {
 using namespace PuzzleKit;
 using BoardKit::DrawAt;
 using BoardKit::FrameHeight;
-
-namespace {
-constexpr int kStep[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // left, up, right, down
-}
 
 CMaze::CMaze(McfFile* scene, PuzzleHost& host) : CEventListener(1006, scene), mHost(host), mFiring(host)
 {
@@ -53,14 +48,11 @@ void CMaze::BuildGrid()
         open = false;
     if (!mMap)
         return;
-    const int w = mScene->GetFrameWidth(mMap->mFrame), h = mScene->GetFrameHeight(mMap->mFrame);
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h <= kStartCell) {
-        LogSceneProblem(mScene, "the maze map is " + std::to_string(w) + " x " + std::to_string(h) +
-                                    " cells; it needs more than " + std::to_string(kStartCell) +
-                                    " and at most 256 a side");
+    const std::optional<GridShape> grid = BoardKit::MapGrid(mScene, mMap, kStartCell, "the maze map");
+    if (!grid)
         return;
-    }
-    mShape = GridShape(w, h);
+    mShape = *grid;
+    const int w = mShape.Columns(), h = mShape.Rows();
     mOrder = BackToFrontOrder(mShape);
     mCells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int j = 0; j < h; ++j)
@@ -78,14 +70,7 @@ void CMaze::BuildGrid()
     SetCurrent(kStartCell);
 }
 
-int CMaze::Neighbour(int cell, int direction) const
-{
-    const std::optional<GridCell> at = mShape.CellOf(cell);
-    if (!at)
-        return -1;
-    const std::optional<GridCell> next = mShape.Neighbour(*at, kStep[direction][0], kStep[direction][1]);
-    return next ? mShape.Index(*next) : -1;
-}
+int CMaze::Neighbour(int cell, int direction) const { return BoardKit::StepNeighbour(mShape, cell, direction); }
 
 void CMaze::SetCurrent(int cell)
 {

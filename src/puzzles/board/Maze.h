@@ -23,7 +23,6 @@ public:
     static constexpr int kOriginX = 504, kOriginY = 60;
     static constexpr int kCellWidth = 45, kCellHeight = 35;
     static constexpr int kStartCell = 375, kGoalCell = 14;
-    static constexpr int kMaxSide = 256;
 
     struct Cell {
         bool blocked = false;

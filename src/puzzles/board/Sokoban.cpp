@@ -5,7 +5,6 @@
 #include "puzzles/kit/Drawing.h"
 #include "puzzles/kit/Names.h"
 #include "puzzles/kit/Pieces.h"
-#include "puzzles/kit/PuzzleLog.h"
 #include "puzzles/kit/Timing.h"
 #include "scene/McfFile.h"
 
@@ -20,7 +19,6 @@ using BoardKit::MaskMarked;
 using BoardKit::MaskPixel;
 
 namespace {
-constexpr int kStep[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // left, up, right, down
 constexpr const char* kArrowNames[4] = {"ARROW_LEFT", "ARROW_UP", "ARROW_RIGHT", "ARROW_DOWN"};
 
 McfObject* FindHidden(McfFile* scene, const std::string& name)
@@ -72,14 +70,11 @@ void CSokoban::BuildGrid()
     fProgress = 0;
     if (!mMaskBlock)
         return;
-    const int w = mScene->GetFrameWidth(mMaskBlock->mFrame), h = mScene->GetFrameHeight(mMaskBlock->mFrame);
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h <= kStartCell) {
-        LogSceneProblem(mScene, "the box map is " + std::to_string(w) + " x " + std::to_string(h) +
-                                    " cells; it needs more than " + std::to_string(kStartCell) +
-                                    " and at most 256 a side");
+    const std::optional<GridShape> grid = BoardKit::MapGrid(mScene, mMaskBlock, kStartCell, "the box map");
+    if (!grid)
         return;
-    }
-    mShape = GridShape(w, h);
+    mShape = *grid;
+    const int w = mShape.Columns(), h = mShape.Rows();
     mOrder = BackToFrontOrder(mShape);
     mCells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int r = 0; r < h; ++r)
@@ -100,14 +95,7 @@ void CSokoban::BuildGrid()
     SetCurrent(kStartCell);
 }
 
-int CSokoban::Neighbour(int cell, int direction) const
-{
-    const std::optional<GridCell> at = mShape.CellOf(cell);
-    if (!at || direction < 0 || direction > 3)
-        return -1;
-    const std::optional<GridCell> next = mShape.Neighbour(*at, kStep[direction][0], kStep[direction][1]);
-    return next ? mShape.Index(*next) : -1;
-}
+int CSokoban::Neighbour(int cell, int direction) const { return BoardKit::StepNeighbour(mShape, cell, direction); }
 
 static bool HasBox(const CSokoban::Cell& cell)
 {

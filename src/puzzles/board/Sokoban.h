@@ -23,7 +23,6 @@ public:
     static constexpr int kOriginX = 514, kOriginY = 120;
     static constexpr int kCellWidth = 106, kCellHeight = 75;
     static constexpr int kStartCell = 26;
-    static constexpr int kMaxSide = 256;
 
     struct Cell {
         std::array<bool, 4> box{};
