@@ -5,6 +5,8 @@
 // one plain sweep over all pairs of bodies as the baseline. Goals: the maze
 // draw under 4 ms (a quarter of the 16 ms frame) on the software renderer,
 // the virus update under 2 ms.
+#include "BenchFiles.h"
+#include "AppView.h"
 #include "BenchRenderer.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
@@ -35,11 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using bench::WriteFile;
 
 std::string Obj(const std::string& name, int x, int y, int w, int h, int fx = 0, int fy = 0)
 {
@@ -115,29 +113,8 @@ Folder& TheFolder()
     return folder;
 }
 
-struct View {
-    View() : stage(bench::RendererKind::Software)
-    {
-        if (!stage.Ok())
-            return;
-        gWindow = stage.Window();
-        gRenderer = stage.Renderer();
-        app = std::make_unique<Kite::AppBase>();
-        app->mRenderer = gRenderer;
-        dc.SetRenderer(gRenderer);
-        dc.SetWindowSize(1366, 768);
-        gDrawContext = &dc;
-    }
-    ~View()
-    {
-        gDrawContext = nullptr;
-        app.reset();
-        gRenderer = nullptr;
-        gWindow = nullptr;
-    }
-    bench::Stage stage;
-    std::unique_ptr<Kite::AppBase> app;
-    DrawContext dc;
+struct View : bench::AppView {
+    View() : AppView(bench::RendererKind::Software) {}
 };
 
 void BM_MazeDraw64(benchmark::State& state)

@@ -11,6 +11,8 @@
 // target. Frames run on the software and the accelerated renderer
 // (--renderer=software|accelerated|both; the accelerated one under
 // `xvfb-run -a`), and each run checks that pixels were drawn.
+#include "BenchFiles.h"
+#include "AppView.h"
 #include "BenchRenderer.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
@@ -40,11 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using bench::WriteFile;
 
 std::string Obj(const std::string& name, int x, int y, int w = 40, int h = 40, const std::string& extra = "")
 {
@@ -171,32 +169,7 @@ Screen& TheScreen()
     return screen;
 }
 
-// A window with the renderer of one kind, the application base and the
-// drawing context, for one benchmark run.
-struct View {
-    explicit View(bench::RendererKind kind) : stage(kind)
-    {
-        if (!stage.Ok())
-            return;
-        gWindow = stage.Window();
-        gRenderer = stage.Renderer();
-        app = std::make_unique<Kite::AppBase>();
-        app->mRenderer = gRenderer;
-        dc.SetRenderer(gRenderer);
-        dc.SetWindowSize(1366, 768);
-        gDrawContext = &dc;
-    }
-    ~View()
-    {
-        gDrawContext = nullptr;
-        app.reset();
-        gRenderer = nullptr;
-        gWindow = nullptr;
-    }
-    bench::Stage stage;
-    std::unique_ptr<Kite::AppBase> app;
-    DrawContext dc;
-};
+using View = bench::AppView;
 
 using Clock = std::chrono::steady_clock;
 

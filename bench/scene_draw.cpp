@@ -13,6 +13,7 @@
 // Goals: the accelerated frame at most 8 ms; on the software renderer at
 // most 1.1 x the bare frame. Scaling: 100, 300 and 1000 objects. A second
 // benchmark measures the update alone.
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "SdlRecorder.h"
 #include "SwarmEffect.h"
@@ -42,11 +43,7 @@ namespace fs = std::filesystem;
 
 const int kSwarms = std::getenv("KITE_BENCH_SWARMS") ? std::atoi(std::getenv("KITE_BENCH_SWARMS")) : 10; // effects of 1000 particles
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using bench::WriteFile;
 
 std::string ReadFile(const fs::path& path)
 {

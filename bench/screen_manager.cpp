@@ -14,6 +14,7 @@
 // is software unless SDL_RENDER_DRIVER names another (run under xvfb-run
 // with SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl for the accelerated
 // one).
+#include "BenchFiles.h"
 #include "base/Globals.h"
 #include "app/GameApp.h"
 #include "game/GameMenu.h"
@@ -37,11 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using bench::WriteFile;
 
 class NoMenu : public Kite::GameMenu {
 public:
