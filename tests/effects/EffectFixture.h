@@ -6,6 +6,7 @@
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
 #include "scene/McfFx.h"
+#include "support/HiddenRenderer.h"
 
 #include <memory>
 #include <string>
@@ -18,13 +19,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("effect test", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gRenderer = renderer;
-        gWindow = window;
+        ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("effect test", 1024, 768, window, renderer));
         StartApp();
         app->mWidth = app->mWindowWidth = 1024;
         app->mHeight = app->mWindowHeight = 768;

@@ -1,5 +1,6 @@
 #include "GraphicsFixture.h"
 #include "base/Globals.h"
+#include "support/HiddenRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +12,7 @@ void GraphicsTest::Open(int windowWidth, int windowHeight, int logicalWidth, int
 {
     if (!mDir)
         mDir = std::make_unique<TempGameDir>();
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    mWindow = SDL_CreateWindow("test", 0, 0, windowWidth, windowHeight, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-    mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(mRenderer, nullptr) << SDL_GetError();
-    gRenderer = mRenderer;
-    gWindow = mWindow;
+    ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("test", windowWidth, windowHeight, mWindow, mRenderer));
     mApp = std::make_unique<GraphicsTestApp>();
     mApp->mWidth = logicalWidth;
     mApp->mHeight = logicalHeight;

@@ -11,6 +11,7 @@
 #include "scene/CutScene.h"
 #include "scene/SceneFixture.h"
 #include "support/TempGameDir.h"
+#include "support/HiddenRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -102,13 +103,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("intro test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gRenderer = renderer;
-        gWindow = window;
+        ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("intro test", kWidth, kHeight, window, renderer));
         StartApp();
         app->mWidth = app->mWindowWidth = kWidth;
         app->mHeight = app->mWindowHeight = kHeight;

@@ -6,6 +6,7 @@
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfImage.h"
 #include "scene/McfParticleManager.h"
+#include "support/HiddenRenderer.h"
 
 #include <SDL.h>
 
@@ -54,13 +55,7 @@ protected:
     void SetUp() override
     {
         ParticleTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        mWindow = SDL_CreateWindow("test", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(mRenderer, nullptr) << SDL_GetError();
-        gRenderer = mRenderer;
-        gWindow = mWindow;
+        ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("test", 1366, 768, mWindow, mRenderer));
         mApp = std::make_unique<Kite::AppBase>();
         mApp->mWidth = mApp->mWindowWidth = 1366;
         mApp->mHeight = mApp->mWindowHeight = 768;

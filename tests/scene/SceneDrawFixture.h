@@ -4,6 +4,7 @@
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
+#include "support/HiddenRenderer.h"
 
 #include <SDL.h>
 
@@ -17,13 +18,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("scene", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gRenderer = renderer;
-        gWindow = window;
+        ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("scene", 1366, 768, window, renderer));
         dc = std::make_unique<DrawContext>();
         dc->SetRenderer(renderer);
         dc->SetWindowSize(1366, 768);

@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/HiddenRenderer.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,7 @@ protected:
     // A hidden window with a software renderer, so that images decode.
     void StartRenderer()
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("scene test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gRenderer = renderer;
-        gWindow = window;
+        ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("scene test", 64, 64, window, renderer));
         if (app)
             app->mRenderer = renderer;
     }
