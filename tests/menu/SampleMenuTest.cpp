@@ -98,13 +98,7 @@ TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
 // the hearth, saved as the game goes.
 TEST_F(SampleMenuTest, ANewPlayerWalksFromTheTitleThroughTheHallToTheHearth)
 {
-    fs::copy(fs::path(KITE_GAME_SOURCE_DIR), fs::path(dir.Path()),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // Straight to the title: no splash screens, no opening video.
-    for (const auto& entry : fs::directory_iterator(fs::path(dir.Path()) / "data/images"))
-        if (entry.path().filename().string().rfind("splash", 0) == 0)
-            fs::remove(entry.path());
-    fs::remove(fs::path(dir.Path()) / "video/preintro.ogv");
+    CopyWholeGame(); // straight to the title: no splash screens, no opening video
     StartSample();
     TypeDuringWait("Ann", 5);
     Click(300, 570);
