@@ -184,10 +184,7 @@ protected:
 
     uint32_t Pixel(int x, int y)
     {
-        uint32_t value = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
-        return value & 0xFFFFFF;
+        return ReadPixel(renderer, x, y);
     }
 
     SDL_Window* window = nullptr;

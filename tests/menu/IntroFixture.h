@@ -191,10 +191,7 @@ protected:
     uint32_t Pixel(int x, int y)
     {
         dc->Flush();
-        uint32_t pixel = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        return pixel & 0xFFFFFF;
+        return ReadPixel(renderer, x, y);
     }
 
     static bool Near(uint32_t got, uint32_t want, int tolerance = 12)

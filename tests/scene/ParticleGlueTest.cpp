@@ -98,10 +98,7 @@ protected:
 
     uint32_t Pixel(int x, int y)
     {
-        uint32_t value = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(mRenderer, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
-        return value & 0xFFFFFF;
+        return ReadPixel(mRenderer, x, y);
     }
     void Clear()
     {

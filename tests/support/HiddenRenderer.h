@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 inline void OpenHiddenRenderer(const char* title, int width, int height, SDL_Window*& window,
                                SDL_Renderer*& renderer)
 {
@@ -17,4 +19,13 @@ inline void OpenHiddenRenderer(const char* title, int width, int height, SDL_Win
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     gRenderer = renderer;
     gWindow = window;
+}
+
+// The renderer's pixel at (x, y) as 0xRRGGBB.
+inline uint32_t ReadPixel(SDL_Renderer* renderer, int x, int y)
+{
+    uint32_t value = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+    return value & 0xFFFFFF;
 }
