@@ -12,6 +12,7 @@
 #include "menu/Intro.h"
 #include "scene/EffectMaker.h"
 #include "scene/McfObject.h"
+#include "support/TgaFiles.h"
 
 #include <SDL.h>
 
@@ -24,18 +25,7 @@ const makeclip::Rgb kRed{255, 0, 0};
 
 // An opaque 16 x 16 image as an uncompressed 32-bit TGA (found through a
 // placeholder ".gif").
-std::string SolidTga()
-{
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = 16;
-    tga[14] = 16;
-    tga[16] = 32;
-    tga[17] = 0x28;
-    for (int i = 0; i < 16 * 16; ++i)
-        tga += std::string("\x40\x80\x40\xff", 4);
-    return tga;
-}
+std::string SolidTga() { return MakeTga(16, 16, std::vector<uint32_t>(16 * 16, 0xFF408040u)); }
 
 class CutSceneGameTest : public GameTest {
 protected:

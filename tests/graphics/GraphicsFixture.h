@@ -3,6 +3,7 @@
 #include "graphics/DrawContext.h"
 #include "support/JpegFiles.h"
 #include "support/TempGameDir.h"
+#include "support/TgaFiles.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -41,9 +42,6 @@ struct TestPixels {
     std::vector<uint32_t> pixels; // 0xAARRGGBB
 };
 
-std::string MakeTga(int width, int height, const std::vector<uint32_t>& pixels, uint8_t descriptor = 0x28,
-                    uint8_t depth = 32, uint8_t imageType = 2, const std::string& id = {},
-                    int colourMapEntries = 0);
 
 // A GIF of palette indices. The codes are written at a fixed width by
 // sending a clear code often enough that the table never grows.

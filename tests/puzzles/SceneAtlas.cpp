@@ -1,6 +1,7 @@
 #include "SceneAtlas.h"
 
 #include "support/TempGameDir.h"
+#include "support/TgaFiles.h"
 
 #include <algorithm>
 
@@ -8,18 +9,7 @@ namespace {
 
 void WriteTga(const std::string& base, int width, int height, const std::vector<uint32_t>& argb)
 {
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = static_cast<char>(width & 0xFF);
-    tga[13] = static_cast<char>(width >> 8);
-    tga[14] = static_cast<char>(height & 0xFF);
-    tga[15] = static_cast<char>(height >> 8);
-    tga[16] = 32;
-    tga[17] = 0x28; // top-left origin, 8 alpha bits
-    for (uint32_t p : argb)
-        for (int shift : {0, 8, 16, 24})
-            tga.push_back(static_cast<char>((p >> shift) & 0xFF));
-    WriteTestFile(base + ".tga", tga);
+    WriteTestFile(base + ".tga", MakeTga(width, height, argb));
     WriteTestFile(base + ".gif", "placeholder");
 }
 

@@ -7,6 +7,7 @@
 #include "scene/McfImage.h"
 #include "scene/McfParticleManager.h"
 #include "support/HiddenRenderer.h"
+#include "support/TgaFiles.h"
 
 #include <SDL.h>
 
@@ -27,23 +28,6 @@ bool Near(uint32_t a, uint32_t b, int tolerance = 8)
             return false;
     }
     return true;
-}
-
-// An uncompressed 32-bit TGA, rows from the top.
-std::string MakeTga(int width, int height, const std::vector<uint32_t>& pixels)
-{
-    std::string s(18, '\0');
-    s[2] = 2;
-    s[12] = static_cast<char>(width & 0xFF);
-    s[13] = static_cast<char>(width >> 8);
-    s[14] = static_cast<char>(height & 0xFF);
-    s[15] = static_cast<char>(height >> 8);
-    s[16] = 32;
-    s[17] = 0x28;
-    for (uint32_t p : pixels)
-        for (int k = 0; k < 4; ++k)
-            s.push_back(static_cast<char>((p >> (8 * k)) & 0xFF));
-    return s;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "script/LuaHost.h"
 #include "support/HiddenRenderer.h"
 #include "support/TempGameDir.h"
+#include "support/TgaFiles.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -57,18 +58,7 @@ protected:
     // ".gif" and decoded from an uncompressed 32-bit ".tga".
     void WriteImage(const std::string& base, int width, int height, const std::vector<uint32_t>& argb)
     {
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = static_cast<char>(width & 0xFF);
-        tga[13] = static_cast<char>(width >> 8);
-        tga[14] = static_cast<char>(height & 0xFF);
-        tga[15] = static_cast<char>(height >> 8);
-        tga[16] = 32;
-        tga[17] = 0x28; // top-left origin, 8 alpha bits
-        for (uint32_t p : argb)
-            for (int shift : {0, 8, 16, 24})
-                tga.push_back(static_cast<char>((p >> shift) & 0xFF));
-        dir.Write(base + ".tga", tga);
+        dir.Write(base + ".tga", MakeTga(width, height, argb));
         dir.Write(base + ".gif", "placeholder");
     }
 
