@@ -6,6 +6,7 @@
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
 #include "scene/McfFx.h"
+#include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
 
 #include <memory>
@@ -23,10 +24,7 @@ protected:
         StartApp();
         app->mWidth = app->mWindowWidth = 1024;
         app->mHeight = app->mWindowHeight = 768;
-        dc = std::make_unique<DrawContext>();
-        dc->SetRenderer(renderer);
-        dc->SetWindowSize(1024, 768);
-        gDrawContext = dc.get();
+        dc = StartDrawing(renderer, 1024, 768);
         gZoomEnabled = false;
         mSavedFlare = gImageFlare;
         mSavedFireworks = gImageFireworks;

@@ -3,6 +3,7 @@
 #include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "sound/SoundTestSupport.h"
+#include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
 #include "support/JpegFiles.h"
 
@@ -35,13 +36,8 @@ protected:
     {
         GameTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("screens", 1366, 768, window, renderer));
-        dc = std::make_unique<DrawContext>();
-        dc->SetRenderer(renderer);
-        dc->SetWindowSize(1366, 768);
-        gDrawContext = dc.get();
-        gZoomEnabled = false;
-        gZoomScale = 1;
-        gZoomOffsetX = gZoomOffsetY = 0;
+        dc = StartDrawing(renderer, 1366, 768);
+        ResetZoom();
         WriteWorld();
     }
 
@@ -55,9 +51,7 @@ protected:
         SDL_DestroyWindow(window);
         gRenderer = nullptr;
         gWindow = nullptr;
-        gZoomEnabled = false;
-        gZoomScale = 1;
-        gZoomOffsetX = gZoomOffsetY = 0;
+        ResetZoom();
         GameTest::TearDown();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

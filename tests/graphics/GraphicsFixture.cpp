@@ -1,5 +1,6 @@
 #include "GraphicsFixture.h"
 #include "base/Globals.h"
+#include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
 
 #include <cstdio>
@@ -19,10 +20,7 @@ void GraphicsTest::Open(int windowWidth, int windowHeight, int logicalWidth, int
     mApp->mWindowWidth = windowWidth;
     mApp->mWindowHeight = windowHeight;
     mApp->mRenderer = mRenderer;
-    mDc = std::make_unique<DrawContext>();
-    mDc->SetRenderer(mRenderer);
-    mDc->SetWindowSize(windowWidth, windowHeight);
-    gDrawContext = mDc.get();
+    mDc = StartDrawing(mRenderer, windowWidth, windowHeight);
     gZoomEnabled = false;
     gZoomScale = 1.0f;
     gZoomOffsetX = gZoomOffsetY = 0.0f;

@@ -11,6 +11,7 @@
 #include "scene/CutScene.h"
 #include "scene/SceneFixture.h"
 #include "support/TempGameDir.h"
+#include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
 
 #include <SDL.h>
@@ -107,10 +108,7 @@ protected:
         StartApp();
         app->mWidth = app->mWindowWidth = kWidth;
         app->mHeight = app->mWindowHeight = kHeight;
-        dc = std::make_unique<DrawContext>();
-        dc->SetRenderer(renderer);
-        dc->SetWindowSize(kWidth, kHeight);
-        gDrawContext = dc.get();
+        dc = StartDrawing(renderer, kWidth, kHeight);
         gZoomEnabled = false;
         Kite::SoundEvents::Install(&sounds);
         Clear();

@@ -6,6 +6,7 @@
 #include "scene/McfEffectsLibrary.h"
 #include "scene/McfImage.h"
 #include "scene/McfParticleManager.h"
+#include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
 #include "support/TgaFiles.h"
 
@@ -44,10 +45,7 @@ protected:
         mApp->mWidth = mApp->mWindowWidth = 1366;
         mApp->mHeight = mApp->mWindowHeight = 768;
         mApp->mRenderer = mRenderer;
-        mDc = std::make_unique<DrawContext>();
-        mDc->SetRenderer(mRenderer);
-        mDc->SetWindowSize(1366, 768);
-        gDrawContext = mDc.get();
+        mDc = StartDrawing(mRenderer, 1366, 768);
         gZoomEnabled = false;
         Kite::SetParticleBatchContext(mDc.get());
         Clear();

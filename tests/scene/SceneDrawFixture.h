@@ -4,6 +4,7 @@
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "graphics/StartupFonts.h"
+#include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
 
 #include <SDL.h>
@@ -19,13 +20,8 @@ protected:
     {
         SceneTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenHiddenRenderer("scene", 1366, 768, window, renderer));
-        dc = std::make_unique<DrawContext>();
-        dc->SetRenderer(renderer);
-        dc->SetWindowSize(1366, 768);
-        gDrawContext = dc.get();
-        gZoomEnabled = false;
-        gZoomScale = 1;
-        gZoomOffsetX = gZoomOffsetY = 0;
+        dc = StartDrawing(renderer, 1366, 768);
+        ResetZoom();
         Clear();
     }
 
