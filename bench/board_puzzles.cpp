@@ -6,6 +6,7 @@
 // draw under 4 ms (a quarter of the 16 ms frame) on the software renderer,
 // the virus update under 2 ms.
 #include "BenchFiles.h"
+#include "BenchPuzzleHost.h"
 #include "AppView.h"
 #include "BenchRenderer.h"
 #include "app/AppBase.h"
@@ -46,21 +47,7 @@ std::string Obj(const std::string& name, int x, int y, int w, int h, int fx = 0,
            "\" h=\"" + std::to_string(h) + "\"/></object>";
 }
 
-class BenchHost : public Kite::PuzzleHost {
-public:
-    void FireAction(const std::string&) override {}
-    bool IsFlagSet(const std::string&) override { return false; }
-    void Tip(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    void PlaySound(const std::string&) override {}
-    void SetCursor(const std::string&) override {}
-    std::string GetString(const std::string&) override { return std::string(); }
-    std::unique_ptr<Kite::Image> LoadImage(const std::string&) override { return nullptr; }
-    bool IsPointBlocked(int, int) override { return false; }
-    int Difficulty() override { return 0; }
-    int LogicalWidth() override { return 1366; }
-    int LogicalHeight() override { return 768; }
-};
+using BenchHost = bench::PuzzleHost;
 
 // The game folder: one 128 x 64 atlas whose left half is the 64 x 64 map
 // (every fifth cell a hedge, in diagonal rows) and whose right half is
@@ -68,11 +55,7 @@ public:
 struct Folder {
     Folder()
     {
-        char pattern[] = "/tmp/kite-bench-board-XXXXXX";
-        dir = mkdtemp(pattern);
-        fs::current_path(dir);
-        WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
-        fs::create_directories("data/lua_auto");
+        dir = bench::EnterNewGameFolder("/tmp/kite-bench-board-XXXXXX");
         std::string tga(18, '\0');
         tga[2] = 2;
         tga[12] = static_cast<char>(128);

@@ -12,6 +12,7 @@
 // (--renderer=software|accelerated|both; the accelerated one under
 // `xvfb-run -a`), and each run checks that pixels were drawn.
 #include "BenchFiles.h"
+#include "BenchPuzzleHost.h"
 #include "AppView.h"
 #include "BenchRenderer.h"
 #include "app/AppBase.h"
@@ -105,39 +106,26 @@ std::vector<Case> Cases()
             {"VScroll", Obj("PAGE", 300, 300) + Obj("BACKDROP", 600, 1100)}};
 }
 
-class BenchHost : public Kite::PuzzleHost {
+class BenchHost : public bench::PuzzleHost {
 public:
-    void FireAction(const std::string&) override {}
     bool IsFlagSet(const std::string& flag) override
     {
         static const std::set<std::string> on = {"HAVE_FREQ", "RADAR_FIXED", "PLAY_SWAP_WIRES", "CURTAIN_OPEN",
                                                  "MONKEYS",   "MONKEY_HAND", "VIRUS_FOUND"};
         return on.count(flag) != 0;
     }
-    void Tip(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    void PlaySound(const std::string&) override {}
-    void SetCursor(const std::string&) override {}
-    std::string GetString(const std::string&) override { return std::string(); }
     std::unique_ptr<Kite::Image> LoadImage(const std::string& path) override
     {
         return std::unique_ptr<Kite::Image>(gAppBase->GetImage(path));
     }
-    bool IsPointBlocked(int, int) override { return false; }
     int Difficulty() override { return 1; }
-    int LogicalWidth() override { return 1366; }
-    int LogicalHeight() override { return 768; }
 };
 
 // The game folder, screen and drawing context, made once.
 struct Screen {
     Screen()
     {
-        char pattern[] = "/tmp/kite-bench-puzzles-XXXXXX";
-        dir = mkdtemp(pattern);
-        fs::current_path(dir);
-        WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
-        fs::create_directories("data/lua_auto");
+        dir = bench::EnterNewGameFolder("/tmp/kite-bench-puzzles-XXXXXX");
         // One 64 x 64 opaque atlas for every scene.
         std::string tga(18, '\0');
         tga[2] = 2;
