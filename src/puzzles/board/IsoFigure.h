@@ -34,6 +34,16 @@ public:
         int fromX = 0, fromY = 0; // the step's cells while walking
         int toX = 0, toY = 0;
         bool standingOver = true; // lay the standing frame over the end of a step
+
+        // A step under way from the point (x0, y0) to (x1, y1).
+        void Step(float stepProgress, int x0, int y0, int x1, int y1)
+        {
+            progress = stepProgress;
+            fromX = x0;
+            fromY = y0;
+            toX = x1;
+            toY = y1;
+        }
     };
     // Standing: the standing frame at (x, y - h/2 - 10). Walking: the two
     // walking frames cross-faded at the point between the step's cells,

@@ -258,11 +258,7 @@ void CMaze::Draw(DrawContext* dc)
                 continue;
             const Cell& from = mCells[static_cast<size_t>(mWalkFrom)];
             const Cell& to = mCells[static_cast<size_t>(mWalkTo)];
-            pose.progress = fProgress;
-            pose.fromX = from.x;
-            pose.fromY = from.y;
-            pose.toX = to.x;
-            pose.toY = to.y;
+            pose.Step(fProgress, from.x, from.y, to.x, to.y);
         }
         mFigure.Draw(dc, pose);
     }

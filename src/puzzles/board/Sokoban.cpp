@@ -304,11 +304,7 @@ void CSokoban::Draw(DrawContext* dc)
                 continue;
             const Cell& from = mCells[static_cast<size_t>(mFigureFrom)];
             const Cell& to = mCells[static_cast<size_t>(mFigureTo)];
-            pose.progress = fProgress;
-            pose.fromX = from.x;
-            pose.fromY = from.y;
-            pose.toX = to.x;
-            pose.toY = to.y;
+            pose.Step(fProgress, from.x, from.y, to.x, to.y);
         }
         mFigure.Draw(dc, pose);
     }
