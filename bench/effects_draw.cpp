@@ -3,6 +3,7 @@
 // 30 energy bolts across the screen, all visible at once (five strands of
 // about 40 segments each, with glows), and the rays of the warp effect after
 // one second (about a hundred textured bands).
+#include "AppView.h"
 #include "BenchRenderer.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
@@ -22,19 +23,14 @@
 
 namespace {
 
-struct Screen {
-    explicit Screen(bench::RendererKind kind) : stage(kind)
+// The application view in the sample game's folder, with its fireworks
+// picture as the glow image.
+struct Screen : bench::AppView {
+    explicit Screen(bench::RendererKind kind) : AppView(kind)
     {
         if (!stage.Ok())
             return;
         std::filesystem::current_path(KITE_GAME_SOURCE_DIR);
-        gWindow = stage.Window();
-        gRenderer = stage.Renderer();
-        app = std::make_unique<Kite::AppBase>();
-        app->mRenderer = gRenderer;
-        dc.SetRenderer(gRenderer);
-        dc.SetWindowSize(1366, 768);
-        gDrawContext = &dc;
         fireworks.reset(app->GetImage("data/images/fireworks"));
         gImageFireworks = fireworks.get();
     }
@@ -42,10 +38,6 @@ struct Screen {
     {
         gImageFireworks = nullptr;
         fireworks.reset();
-        gDrawContext = nullptr;
-        app.reset();
-        gRenderer = nullptr;
-        gWindow = nullptr;
     }
     // Clears, draws one frame and checks that pixels were drawn.
     template <typename Draw>
@@ -58,9 +50,6 @@ struct Screen {
         stage.CheckDrawn(state);
         state.SetLabel(stage.DriverName());
     }
-    bench::Stage stage;
-    std::unique_ptr<Kite::AppBase> app;
-    DrawContext dc;
     std::unique_ptr<Kite::Image> fireworks;
 };
 
