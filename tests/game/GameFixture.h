@@ -5,6 +5,7 @@
 #include "game/Player.h"
 #include "game/ProfileSummary.h"
 #include "script/LuaHost.h"
+#include "support/LuaGlobals.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +111,7 @@ protected:
     double LuaNumber(const char* name) { return GetLuaNumber(name); }
     std::string LuaText(const char* name)
     {
-        lua_getglobal(gLuaState, name);
-        std::string s = lua_isstring(gLuaState, -1) ? lua_tostring(gLuaState, -1) : std::string("<nil>");
-        lua_pop(gLuaState, 1);
-        return s;
+        return LuaGlobalText(name);
     }
 
     TempGameDir dir;

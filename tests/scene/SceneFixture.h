@@ -4,6 +4,7 @@
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "support/HiddenRenderer.h"
+#include "support/LuaGlobals.h"
 #include "support/TempGameDir.h"
 #include "support/TgaFiles.h"
 
@@ -76,10 +77,7 @@ protected:
 
     std::string GlobalText(const char* name)
     {
-        lua_getglobal(gLuaState, name);
-        std::string s = lua_isstring(gLuaState, -1) ? lua_tostring(gLuaState, -1) : std::string("<nil>");
-        lua_pop(gLuaState, 1);
-        return s;
+        return LuaGlobalText(name);
     }
 
     TempGameDir dir;

@@ -1,6 +1,7 @@
 #include "base/Random.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/LuaGlobals.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +39,7 @@ protected:
 
     std::string GlobalText(const char* name)
     {
-        lua_getglobal(gLuaState, name);
-        std::string s = lua_isstring(gLuaState, -1) ? lua_tostring(gLuaState, -1) : std::string("<nil>");
-        lua_pop(gLuaState, 1);
-        return s;
+        return LuaGlobalText(name);
     }
     bool GlobalIsInteger(const char* name)
     {
