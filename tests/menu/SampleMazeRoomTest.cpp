@@ -64,7 +64,7 @@ TEST_F(SampleMazeRoomTest, MazeWalkedToTheLanternLightsItsLampAfterContinuing)
 
     ClickOn("PUZZLE_ROOM", "spot_maze");
     Until("MAZE");
-    auto* maze = dynamic_cast<Kite::CMaze*>(Screens().ActiveScreen()->mPuzzle.get());
+    auto* maze = ActivePuzzle<Kite::CMaze>();
     ASSERT_NE(maze, nullptr);
     ASSERT_TRUE(RunFrame()); // the grid is laid out at the first draw
     ASSERT_EQ(maze->Cells().size(), 400u);

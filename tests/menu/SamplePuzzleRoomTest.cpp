@@ -199,7 +199,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     // after a second the part it hid comes into view.
     ClickOn("PUZZLE_ROOM", "spot_gears");
     Until("GEARS");
-    auto* gears = dynamic_cast<Kite::CGears*>(Screens().ActiveScreen()->mPuzzle.get());
+    auto* gears = ActivePuzzle<Kite::CGears>();
     ASSERT_NE(gears, nullptr);
     ASSERT_NE(gears->Target(), nullptr);
     EXPECT_EQ(gears->Target()->fSpeed, 0) << "the seed's start does not drive the target";
@@ -220,7 +220,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     // The tiles: slid home by clicks, the missing tile "2" shows.
     ClickOn("PUZZLE_ROOM", "spot_tiles");
     Until("TILES");
-    auto* tiles = dynamic_cast<Kite::CTiles*>(Screens().ActiveScreen()->mPuzzle.get());
+    auto* tiles = ActivePuzzle<Kite::CTiles>();
     ASSERT_NE(tiles, nullptr);
     EXPECT_TRUE(Object("TILES", "2").bHidden);
     ASSERT_NO_FATAL_FAILURE(SolveTiles(*tiles));
@@ -255,7 +255,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     }
     ClickOn("PUZZLE_ROOM", "spot_gears");
     Until("GEARS");
-    gears = dynamic_cast<Kite::CGears*>(Screens().ActiveScreen()->mPuzzle.get());
+    gears = ActivePuzzle<Kite::CGears>();
     ASSERT_NE(gears, nullptr);
     EXPECT_NE(gears->Target()->fSpeed, 0);
     EXPECT_FALSE(Object("GEARS", "message_part").bInvisible);
@@ -267,7 +267,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     EXPECT_FALSE(Object("TILES", "2").bHidden);
     ClickOn("PUZZLE_ROOM", "spot_tiles");
     Until("TILES");
-    tiles = dynamic_cast<Kite::CTiles*>(Screens().ActiveScreen()->mPuzzle.get());
+    tiles = ActivePuzzle<Kite::CTiles>();
     ASSERT_NE(tiles, nullptr);
     Frames(2);
     EXPECT_TRUE(tiles->Solved());

@@ -19,6 +19,12 @@ protected:
     Kite::McfFile& Scene(const char* screen) { return *Screens().Screens[static_cast<size_t>(Screen(screen))].mScene; }
     McfObject& Object(const char* screen, const char* name) { return *Scene(screen).FindObject(name); }
     bool Active(const char* screen) { return Screens().ActiveScreenID == Screen(screen); }
+    // The active screen's puzzle as its class, or null.
+    template <typename Puzzle>
+    Puzzle* ActivePuzzle()
+    {
+        return dynamic_cast<Puzzle*>(Screens().ActiveScreen()->mPuzzle.get());
+    }
 
     void Frames(int count)
     {
