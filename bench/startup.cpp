@@ -12,7 +12,11 @@
 // (video and audio started, the game's centred 1366 x 768 window, the
 // renderer the game asks for (the first SDL offers, accelerated where there
 // is one), one textured quad presented, then exit), the
-// floor that any SDL program pays on this machine before it shows a picture.
+// floor that any SDL program pays on this machine before it shows a picture;
+// and once more with the window then switched to full screen desktop, the
+// request the game makes with its default settings, whose wait for the
+// window manager belongs to the floor too (a virtual display without a
+// window manager never answers, so SDL waits its whole tenth of a second).
 #include "BenchRenderer.h"
 
 #include <SDL.h>
@@ -149,10 +153,13 @@ double StartOnce(const GameCopy& copy)
 
 std::string gSelf; // this program, for the bare-SDL start
 
-// This program as bare SDL: seconds from its start to its exit.
-double BareSdlOnce()
+// This program as bare SDL: seconds from its start to its exit. With
+// fullscreen, the window is also switched to full screen after its first
+// picture, as the game does with its default settings (on X11 SDL then waits
+// for the window manager's answer, up to a tenth of a second without one).
+double BareSdlOnce(bool fullscreen)
 {
-    std::string flag = "--bare-sdl-start";
+    std::string flag = fullscreen ? "--bare-sdl-start-fullscreen" : "--bare-sdl-start";
     std::vector<char*> argv{gSelf.data(), flag.data(), nullptr};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -179,7 +186,7 @@ double BareSdlOnce()
 }
 
 // The bare-SDL start itself (in the child).
-int BareSdlStart()
+int BareSdlStart(bool fullscreen)
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0)
         return 1;
@@ -196,32 +203,42 @@ int BareSdlStart()
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
     _exit(0); // no tear-down: the game's figure stops at the title, too
 }
 
 void StartToTitleEnter(benchmark::State& state)
 {
     GameCopy copy;
-    std::vector<double> times, bare;
+    std::vector<double> times, bare, bareFullscreen;
     for (auto _ : state) {
         const double t = StartOnce(copy);
         if (t < 0) {
             state.SkipWithError("the game did not reach the title scene's _enter within ten seconds");
             return;
         }
-        const double b = BareSdlOnce();
-        if (b < 0) {
+        const double b = BareSdlOnce(false);
+        const double bf = BareSdlOnce(true);
+        if (b < 0 || bf < 0) {
             state.SkipWithError("the bare SDL start failed");
             return;
         }
         times.push_back(t);
         bare.push_back(b);
+        bareFullscreen.push_back(bf);
         state.SetIterationTime(t);
     }
     const double median = bench::Median(times);
     state.counters["seconds"] = median;
     state.counters["bare_sdl_seconds"] = bench::Median(bare);
     state.counters["vs_bare_sdl"] = median / bench::Median(bare);
+    state.counters["bare_sdl_fullscreen_seconds"] = bench::Median(bareFullscreen);
+    state.counters["vs_bare_sdl_fullscreen"] = median / bench::Median(bareFullscreen);
     bench::ReportUpperGoal(state, std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
                                       ", process start to the title's _enter (median)",
                            median, 0.1, "s");
@@ -233,7 +250,9 @@ BENCHMARK(StartToTitleEnter)->UseManualTime()->Iterations(10)->Unit(benchmark::k
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--bare-sdl-start")
-        return BareSdlStart();
+        return BareSdlStart(false);
+    if (argc > 1 && std::string(argv[1]) == "--bare-sdl-start-fullscreen")
+        return BareSdlStart(true);
     gSelf = fs::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
