@@ -10,7 +10,9 @@ class ParticleManager;
 // One particle of a manager's pool. While in use it is a child of its emitter
 // and sits in one list of its manager (or of its effect, when grouped); its
 // children are the instances of its emitter's sub-effects.
-class Particle : public Entity {
+// Whole cache lines each: a pool particle then spans six lines, not seven,
+// and updating a full pool moves a seventh less memory.
+class alignas(64) Particle : public Entity {
 public:
     Particle() = default;
 
