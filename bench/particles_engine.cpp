@@ -171,8 +171,10 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
                                                             state.range(1) ? "busy" : "upright");
         auto frame = [&]() {
             int64_t n = 0;
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
+            if (raster) {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+            }
             for (auto& m : managers) {
                 m->Update();
                 m->DrawParticles(1.0f, -1);
@@ -185,7 +187,8 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
         int64_t particles = 0;
         for (auto _ : state) {
             particles += frame();
-            SDL_RenderPresent(renderer);
+            if (raster) // else the clear and the present would be most of what is timed
+                SDL_RenderPresent(renderer);
         }
         state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
         state.counters["time_per_particle"] = benchmark::Counter(static_cast<double>(particles),
