@@ -252,6 +252,8 @@ void HeavySceneFrame(benchmark::State& state, bench::RendererKind kind)
     state.counters["emitter_particles"] = static_cast<double>(heavy.EmitterParticles());
     state.counters["sdl_calls"] = static_cast<double>(recording.Calls());
     state.counters["triangles"] = static_cast<double>(recording.Triangles());
+    state.counters["draws"] = static_cast<double>(recording.Draws());
+    state.counters["state_changes"] = static_cast<double>(recording.StateChanges());
     const std::string what = stage.DriverName() + ", medians of interleaved frames";
     if (kind == bench::RendererKind::Accelerated)
         bench::ReportUpperGoal(state, what, engineMs, 8.0, "ms");

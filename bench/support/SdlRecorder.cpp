@@ -168,6 +168,40 @@ size_t SdlRecording::Triangles() const
     return n;
 }
 
+size_t SdlRecording::Draws() const
+{
+    size_t n = 0;
+    for (const Call& c : mData->calls)
+        if (std::holds_alternative<Geometry>(c) || std::holds_alternative<Copy>(c) ||
+            std::holds_alternative<Fill>(c) || std::holds_alternative<Line>(c))
+            ++n;
+    return n;
+}
+
+size_t SdlRecording::StateChanges() const
+{
+    size_t n = 0;
+    const SDL_Texture* last = nullptr;
+    bool first = true;
+    for (const Call& c : mData->calls) {
+        const SDL_Texture* texture = nullptr;
+        if (const auto* g = std::get_if<Geometry>(&c))
+            texture = g->texture;
+        else if (const auto* copy = std::get_if<Copy>(&c))
+            texture = copy->texture;
+        else {
+            if (std::holds_alternative<TextureBlend>(c) || std::holds_alternative<DrawBlend>(c))
+                ++n;
+            continue;
+        }
+        if (!first && texture != last)
+            ++n;
+        first = false;
+        last = texture;
+    }
+    return n;
+}
+
 void SdlRecording::Replay() const
 {
     for (const Call& call : mData->calls) {

@@ -21,6 +21,10 @@ public:
     void Replay() const;
     size_t Calls() const;
     size_t Triangles() const;
+    // Calls that draw (geometry, copies, fills, lines), and the texture or
+    // blend changes between one drawing call and the next.
+    size_t Draws() const;
+    size_t StateChanges() const;
 
 private:
     struct Data;
