@@ -1,11 +1,13 @@
 // Attaches one object effect (chosen by the first byte) to an object of a
 // small scene, then sends it the remaining bytes as command lines, with an
-// update and the three draw hooks after each. A "COUNT=" larger than 1000
+// update and the three draw hooks after each, drawn for real on a software
+// renderer, and the whole scene drawn at the end. A "COUNT=" larger than 1000
 // is left out: it asks for that many attempts per update by design.
 #include "base/FileUtil.h"
 #include "effects/EffectFactory.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/FuzzDrawing.h"
 #include "support/FuzzGameFolder.h"
 
 #include <cstddef>
@@ -24,6 +26,7 @@ const char* const kEffects[] = {"energyhit", "portal", "burn",  "follow_cursor",
 
 bool Prepare()
 {
+    FuzzDrawContext();
     return PrepareFuzzGameFolder("effects", "function CheckGlobal(c, h) return 0 end",
                                  {{"data/xml/fx.xml",
                                    "<resource>"
@@ -41,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     Kite::McfFile scene("fx", false);
+    scene.bImagesPending = false;
+    scene.mAtlas.reset(FuzzAtlas());
+    DrawContext* dc = FuzzDrawContext();
+    ClearFuzzFrame();
     McfObject* object = scene.GetObject(data[1] & 1);
     if (!object)
         return 0;
@@ -58,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         Kite::FxCommand(*object, line);
         Kite::FxUpdate(*object, 3);
-        Kite::FxDrawBehind(*object, nullptr);
-        Kite::FxDraw(*object, nullptr);
-        Kite::FxDrawExtra(*object, nullptr);
+        Kite::FxDrawBehind(*object, dc);
+        Kite::FxDraw(*object, dc);
+        Kite::FxDrawExtra(*object, dc);
     }
+    scene.Draw(dc);
+    dc->Flush();
     return 0;
 }

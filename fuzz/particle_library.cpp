@@ -6,6 +6,7 @@
 #include "particles/EffectsLibrary.h"
 #include "particles/ParticleManager.h"
 #include "particles/PugiXMLLoader.h"
+#include "support/FuzzTempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,7 @@ void RunEffects(FuzzLibrary& library, const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/kite-fuzz-particles-" + std::to_string(getpid()) + ".xml";
+    static const std::string path = MakeFuzzTempFolder("particles") + "/library.xml";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;

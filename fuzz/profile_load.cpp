@@ -18,9 +18,7 @@ namespace {
 Kite::MainMenu* PrepareMenu()
 {
     // Profiles go to a per-user folder of the fuzz run's own.
-    std::string home = (std::filesystem::temp_directory_path() / "kite-fuzz-profiles-XXXXXX").string();
-    if (!mkdtemp(home.data()))
-        std::abort();
+    std::string home = MakeFuzzTempFolder("profiles");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     PrepareFuzzGame("profile");
     return new Kite::MainMenu(nullptr);

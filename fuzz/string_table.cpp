@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the string table loader as "default.xml".
 #include "base/StringTable.h"
+#include "support/FuzzTempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        char templ[] = "/tmp/kite-fuzz-strings-XXXXXX";
-        const char* made = mkdtemp(templ);
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string folder = MakeFuzzTempFolder("strings");
     const std::string path = folder + "/default.xml";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

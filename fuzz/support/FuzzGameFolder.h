@@ -1,11 +1,12 @@
 #pragma once
-// A temporary game folder for fuzz targets that load scenes: it becomes the
-// working directory and holds "data/lua/common.lua" with the given text and
+// A temporary game folder for fuzz targets that load scenes (removed when
+// the run ends): it becomes the working directory and holds "data/lua/common.lua" with the given text and
 // any further files; the script state is made afterwards, with the engine's
 // natives installed as the application installs them.
 #include "natives/SceneBindings.h"
 #include "script/LuaHost.h"
 #include "script/ScriptBindings.h"
+#include "support/FuzzTempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +27,7 @@ inline void WriteFuzzFile(const std::string& path, const std::string& text)
 inline bool PrepareFuzzGameFolder(const char* name, const std::string& commonScript,
                                   std::initializer_list<std::pair<const char*, const char*>> files = {})
 {
-    std::string templ = (std::filesystem::temp_directory_path() / (std::string("kite-fuzz-") + name + "-XXXXXX")).string();
-    if (!mkdtemp(templ.data()))
-        std::abort();
-    std::filesystem::current_path(templ);
+    std::filesystem::current_path(MakeFuzzTempFolder(name));
     std::filesystem::create_directories("data/xml");
     WriteFuzzFile("data/lua/common.lua", commonScript);
     for (const auto& [path, text] : files)

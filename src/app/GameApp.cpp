@@ -29,6 +29,7 @@
 #include "video/VideoLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 
 Kite::GameApp* gApp = nullptr;
 
@@ -41,6 +42,14 @@ int ConfiguredSize(const AppBase& app, const char* key)
 {
     int v = ParseInt(app.GetString(key));
     return v > 0 ? v : 0;
+}
+
+// A stored volume; one that is not finite or lies outside 0..1 reads as the
+// default. A missing one reads as 0, as it was saved.
+float SettingsVolume(const ValueStore& settings, const char* name, float fallback)
+{
+    const float v = settings.ReadNumber(name);
+    return std::isfinite(v) && v >= 0.0f && v <= 1.0f ? v : fallback;
 }
 } // namespace
 
@@ -80,11 +89,15 @@ GameApp::GameApp()
     fEnvironmentVolume = fVoiceVolume = 0.75f;
 
     ValueStore settings;
-    if (settings.Load("settings")) {
-        SetMusicVolume(settings.ReadNumber("MUSIC"));
-        SetSfxVolume(settings.ReadNumber("SFX"));
-        fEnvironmentVolume = settings.ReadNumber("ENVIRONMENT");
-        fVoiceVolume = settings.ReadNumber("VOICE");
+    // A damaged store of which no entry could be read is no store: the first
+    // start's defaults stay, rather than silence saved again at exit.
+    const bool loaded = settings.Load("settings");
+    const bool nothingRead = settings.Strings().empty() && settings.Numbers().empty();
+    if (loaded && !(settings.Damaged() && nothingRead)) {
+        SetMusicVolume(SettingsVolume(settings, "MUSIC", GetMusicVolume()));
+        SetSfxVolume(SettingsVolume(settings, "SFX", GetSfxVolume()));
+        fEnvironmentVolume = SettingsVolume(settings, "ENVIRONMENT", fEnvironmentVolume);
+        fVoiceVolume = SettingsVolume(settings, "VOICE", fVoiceVolume);
         bWidescreen = settings.ReadNumber("WIDESCREEN") > 0;
         bCustomCursors = settings.ReadNumber("CUSTOMCURSORS") > 0;
         bWindowed = !(settings.ReadNumber("FULLSCREEN") > 0);

@@ -1,4 +1,5 @@
 #include "base/FileUtil.h"
+#include "base/DataLog.h"
 
 #include <tinyxml.h>
 
@@ -247,6 +248,54 @@ int ParseInt(std::string_view text)
     return static_cast<int>(value);
 }
 
+namespace {
+// True when elements nest deeper than the limit. Linking a document costs the
+// square of its depth, so a deep one is refused before it is parsed. Tags,
+// comments, declarations and character data are told apart well enough for
+// counting; quoted attribute values may hold '>'.
+bool NestedDeeperThan(std::string_view text, int limit)
+{
+    auto skipPast = [&](size_t from, std::string_view end) {
+        size_t at = text.find(end, from);
+        return at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    int depth = 0;
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        std::string_view rest = text.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            i = skipPast(i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = skipPast(i + 2, ">");
+        } else {
+            char quote = 0;
+            size_t j = i + 1;
+            for (; j < text.size(); ++j) {
+                char c = text[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j >= text.size() || text[j - 1] != '/')
+                if (++depth > limit)
+                    return true;
+            i = j;
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool LoadXmlFile(TiXmlDocument& doc, std::string_view path)
 {
     doc.Clear();
@@ -258,10 +307,13 @@ bool LoadXmlFile(TiXmlDocument& doc, std::string_view path)
         return false;
     }
     Sint64 size = SDL_RWsize(rw.get());
-    if (size <= 0)
+    if (size <= 0) {
+        LogBadData(path, "empty file");
         return false;
+    }
     std::vector<char> raw(static_cast<size_t>(size) + 1, 0);
     if (ReadStream(raw.data(), static_cast<size_t>(size), 1, rw.get()) != 1) {
+        LogBadData(path, "cannot be read");
         doc.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
@@ -280,6 +332,15 @@ bool LoadXmlFile(TiXmlDocument& doc, std::string_view path)
             text.push_back(c);
         }
     }
+    if (NestedDeeperThan(text, kMaxXmlDepth)) {
+        LogBadData(path, FormatString("elements nested deeper than %d; not read", kMaxXmlDepth));
+        doc.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
     doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !doc.Error();
+    if (doc.Error()) {
+        LogBadData(path, FormatString("%s (line %d)", doc.ErrorDesc(), doc.ErrorRow()));
+        return false;
+    }
+    return true;
 }

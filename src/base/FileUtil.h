@@ -56,6 +56,9 @@ int ParseInt(std::string_view text);
 
 // --- XML ----------------------------------------------------------------------
 // Loads a TinyXML document through the file layer (CR LF and lone CR become
-// LF). False when the file is missing (error 2 is set), empty (no error set)
-// or does not parse.
+// LF). False when the file is missing (error 2 is set), empty (no error set),
+// nested deeper than kMaxXmlDepth elements or does not parse. Every failure
+// but a missing file is named in the log with its reason (the parser's
+// message and line).
+constexpr int kMaxXmlDepth = 256;
 bool LoadXmlFile(TiXmlDocument& doc, std::string_view path);

@@ -1,4 +1,5 @@
 #include "base/PlatformExtras.h"
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 
 #include <SDL.h>
@@ -86,8 +87,12 @@ bool ResolveShellTarget(const std::string& folder, const std::string& fileName, 
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    if (EndsWithNoCase(fileName, ".url"))
-        return ReadShortcutUrl(path, target);
+    if (EndsWithNoCase(fileName, ".url")) {
+        if (ReadShortcutUrl(path, target))
+            return true;
+        LogBadData(path, "the shortcut holds no plain http or https address; nothing is opened");
+        return false;
+    }
     target = path;
     return true;
 }

@@ -4,7 +4,8 @@
 // Opens a file that lies beside the executable with the desktop's opener.
 // Only a plain file name is accepted (no folders, no "..", no leading '-'),
 // and it must be a regular file; a shortcut file (".url") opens its http or
-// https address. Nothing runs through a shell. Refusals are silent.
+// https address. Nothing runs through a shell. A shortcut without such an
+// address is named in the log; other refusals are silent.
 void OpenWithShell(const std::string& fileName);
 
 // Validates a request of OpenWithShell; on success fills the argument that

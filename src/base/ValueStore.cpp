@@ -1,13 +1,16 @@
 #include "base/ValueStore.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/UserFolder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,23 +74,41 @@ ValueStore::ValueStore(const char* name)
 
 std::string ValueStore::StorePath(const char* name)
 {
-    return Kite::CurrentUserDataFolder() + StringToLower(name ? name : "");
+    std::string folder = Kite::CurrentUserDataFolder();
+    if (folder.empty())
+        return folder;
+    return folder + StringToLower(name ? name : "");
 }
 
 void ValueStore::Clear()
 {
+    bDamaged = false;
     mStrings.clear();
     mNumbers.clear();
     mPendingStrings.clear();
     mPendingNumbers.clear();
 }
 
+namespace {
+// The store's path, or empty (with a log line) when the platform gives no
+// per-user folder: stores are then neither read nor written, never in the
+// game folder.
+std::string StorePathOrLog(const char* name)
+{
+    std::string path = ValueStore::StorePath(name);
+    if (path.empty())
+        LogBadData(name, "no per-user data folder; the store is neither read nor written");
+    return path;
+}
+} // namespace
+
 bool ValueStore::Load(const char* name)
 {
-    Clear();
     if (!name)
         return false;
-    return LoadFromPath(StorePath(name));
+    Clear();
+    std::string path = StorePathOrLog(name);
+    return !path.empty() && LoadFromPath(path);
 }
 
 bool ValueStore::LoadFromPath(const std::string& path)
@@ -108,15 +129,21 @@ bool ValueStore::LoadFromPath(const std::string& path)
     std::string bytes(static_cast<size_t>(size), '\0');
     size_t got = SDL_RWread(rw.get(), bytes.data(), 1, bytes.size());
     bytes.resize(got);
-    return Parse(bytes);
+    bool loaded = Parse(bytes);
+    if (bDamaged)
+        LogBadData(path, "truncated or damaged store; only the entries before the damage are read");
+    return loaded;
 }
 
 bool ValueStore::Parse(std::string_view bytes)
 {
     mStrings.clear();
     mNumbers.clear();
+    bDamaged = false;
     if (bytes.empty())
         return false;
+    // Every early return below is a truncated or damaged file.
+    bDamaged = true;
     Reader in(bytes);
     uint32_t count = 0;
     if (!in.U32(count))
@@ -138,6 +165,7 @@ bool ValueStore::Parse(std::string_view bytes)
             return true;
         mNumbers[nm] = f;
     }
+    bDamaged = false;
     return true;
 }
 
@@ -166,7 +194,8 @@ bool ValueStore::Save(const char* name) const
 {
     if (!name)
         return false;
-    return SaveToPath(StorePath(name));
+    std::string path = StorePathOrLog(name);
+    return !path.empty() && SaveToPath(path);
 }
 
 bool ValueStore::SaveToPath(const std::string& path) const
@@ -222,16 +251,31 @@ void ValueStore::WriteInt(const char* name, int value)
         WriteNumber(name, static_cast<float>(value));
 }
 
+namespace {
+// Syncs the folder holding a file, so that a rename into it survives a crash.
+void SyncFolderOf(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary name of its own in the same folder: two writers of one file
+    // never share a temporary, and the last rename wins whole.
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    bool ok = ::fchmod(fd, 0644) == 0;
     const char* p = bytes.data();
     size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
+    while (ok && left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
@@ -248,7 +292,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
         ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
         ok = false;
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    return ok;
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
 }

@@ -19,6 +19,8 @@ public:
     ValueStore() = default;
     explicit ValueStore(const char* name); // loads at once when name is set
 
+    // A null name changes nothing and gives false. Without a per-user folder
+    // both give false with a log line: stores never go to the game folder.
     bool Load(const char* name);
     bool Save(const char* name) const;
     void Clear();
@@ -43,12 +45,15 @@ public:
     // empty buffer. Stops at the first incomplete entry, keeping the ones
     // read before it.
     bool Parse(std::string_view bytes);
+    // True when the last load or parse stopped at an incomplete entry (a
+    // truncated or damaged file).
+    bool Damaged() const { return bDamaged; }
 
     const std::map<std::string, std::string>& Strings() const { return mStrings; }
     const std::map<std::string, float>& Numbers() const { return mNumbers; }
 
     // Full path of a store in the per-user data folder (the folder keeps its
-    // case, the store name is lower-cased).
+    // case, the store name is lower-cased); empty without a per-user folder.
     static std::string StorePath(const char* name);
 
 private:
@@ -56,9 +61,11 @@ private:
     std::map<std::string, float> mNumbers;
     std::vector<std::pair<std::string, std::string>> mPendingStrings;
     std::vector<std::pair<std::string, float>> mPendingNumbers;
+    bool bDamaged = false;
 };
 
-// Writes bytes to a file atomically: a temporary file in the same folder,
-// every write checked, flushed and synced, then renamed over the old file.
-// On failure the old file is left untouched and false is returned.
+// Writes bytes to a file atomically: a temporary file of a unique name in the
+// same folder, every write checked, flushed and synced, then renamed over the
+// old file and the folder synced. On failure the temporary is removed, the old
+// file is left untouched and false is returned.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);

@@ -18,13 +18,12 @@ std::string Attribute(const TiXmlElement* element, const char* name)
 }
 
 // Why a game script file did not load, for the log.
-std::string LoadFailure(const TiXmlDocument& doc)
+// The file layer names a file that is there but wrong; a missing one is
+// named here.
+void LogMissing(const TiXmlDocument& doc, const std::string& path)
 {
-    if (!doc.Error())
-        return "empty file";
     if (doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
-        return "cannot be read";
-    return FormatString("%s (line %d)", doc.ErrorDesc(), doc.ErrorRow());
+        LogBadData(path, "cannot be read");
 }
 
 ScriptAction MakeAction(const std::string& name, const std::string& script, const std::string& target)
@@ -77,7 +76,7 @@ void Player::NewSession(bool loadAll, bool bonus)
     const std::string path = "data/" + mScriptFolder + "/res.xml";
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path)) {
-        LogBadData(path, LoadFailure(doc));
+        LogMissing(doc, path);
     } else if (!doc.RootElement() || std::string(doc.RootElement()->Value()) != "scripts") {
         LogBadData(path, "the root element is not \"scripts\"");
     } else {
@@ -149,7 +148,7 @@ bool Player::LoadScript(const std::string& name, int screenIndex)
     const std::string path = NormalizePath("data/" + mScriptFolder + "/" + name + ".xml");
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path)) {
-        LogBadData(path, LoadFailure(doc));
+        LogMissing(doc, path);
         return false;
     }
     if (!doc.RootElement() || std::string(doc.RootElement()->Value()) != "items") {

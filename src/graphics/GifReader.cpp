@@ -1,4 +1,5 @@
 // The first image of a GIF file, with its own LZW decoder.
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
@@ -297,7 +298,10 @@ std::unique_ptr<Image> ReadGifImage(const std::string& fileName)
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes))
         return nullptr;
-    return DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    auto image = DecodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!image)
+        LogBadData(fileName, "not a readable GIF image (damaged, or a side of 0 or above the largest allowed)");
+    return image;
 }
 
 } // namespace Kite

@@ -4,6 +4,7 @@
 // function. That function therefore holds only plain C data: the pixel buffer
 // is a raw pointer (from AllocatePixels, given back through PixelBufferFree)
 // freed on both paths, and the stream handle is owned by the caller.
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
@@ -29,6 +30,7 @@ constexpr size_t kJpegBlockSize = 4096;
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     jmp_buf recovery;
+    const char* name; // the file named in the log, or null for none
 };
 
 struct JpegStreamSource {
@@ -37,6 +39,25 @@ struct JpegStreamSource {
     JOCTET* buffer;
     boolean startOfFile;
 };
+
+// The library's messages name the file in the game's log, not on stderr.
+void JpegOutputMessage(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    if (!err->name)
+        return;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    LogBadData(err->name, text);
+}
+
+// Warnings (damaged data the library works around) are logged; trace
+// messages are not.
+void JpegEmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0)
+        (*cinfo->err->output_message)(cinfo);
+}
 
 void JpegErrorExit(j_common_ptr cinfo)
 {
@@ -174,7 +195,7 @@ void ConvertRow(const JSAMPLE* in, uint32_t* out, JDIMENSION width, int componen
 // Decodes one JPEG stream. On success *pixels receives a buffer from
 // AllocatePixels that the caller owns. Holds no object with a destructor: libjpeg's
 // error exit jumps back into this function.
-bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, int* heightOut)
+bool DecodeJpegPixels(SDL_RWops* stream, const char* name, uint32_t** pixelsOut, int* widthOut, int* heightOut)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager jerr;
@@ -182,6 +203,9 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
 
     cinfo.err = jpeg_std_error(&jerr.pub);
     jerr.pub.error_exit = JpegErrorExit;
+    jerr.pub.output_message = JpegOutputMessage;
+    jerr.pub.emit_message = JpegEmitMessage;
+    jerr.name = name;
     if (setjmp(jerr.recovery)) {
         jpeg_destroy_decompress(&cinfo);
         Kite::PixelBufferFree{}(pixels);
@@ -194,6 +218,8 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         cinfo.image_width > static_cast<JDIMENSION>(Kite::kMaxImageSide) ||
         cinfo.image_height > static_cast<JDIMENSION>(Kite::kMaxImageSide)) {
+        if (name)
+            LogBadData(name, "an image side of 0 or above the largest image allowed");
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -257,13 +283,13 @@ bool DecodeJpegPixels(SDL_RWops* stream, uint32_t** pixelsOut, int* widthOut, in
 
 namespace Kite {
 
-std::unique_ptr<Image> DecodeJpegStream(SDL_RWops* stream)
+std::unique_ptr<Image> DecodeJpegStream(SDL_RWops* stream, const char* name)
 {
     if (!stream)
         return nullptr;
     uint32_t* pixels = nullptr;
     int width = 0, height = 0;
-    if (!DecodeJpegPixels(stream, &pixels, &width, &height))
+    if (!DecodeJpegPixels(stream, name, &pixels, &width, &height))
         return nullptr;
     auto image = std::make_unique<Image>();
     image->mDecodedBits.reset(pixels);
@@ -277,7 +303,7 @@ std::unique_ptr<Image> ReadJpegImage(const std::string& fileName)
     RWopsPtr stream = OpenFile(fileName, "rb");
     if (!stream)
         return nullptr;
-    return DecodeJpegStream(stream.get());
+    return DecodeJpegStream(stream.get(), fileName.c_str());
 }
 
 } // namespace Kite

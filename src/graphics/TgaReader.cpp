@@ -1,4 +1,5 @@
 // Uncompressed 32-bit true-colour TGA files with rows stored from the top.
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 
@@ -66,7 +67,10 @@ std::unique_ptr<Image> ReadTgaImage(const std::string& fileName)
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes))
         return nullptr;
-    return DecodeTga(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    auto image = DecodeTga(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!image)
+        LogBadData(fileName, "not a readable TGA image (damaged, or a side of 0 or above the largest allowed)");
+    return image;
 }
 
 } // namespace Kite

@@ -156,11 +156,8 @@ void Intro::LoadSettings()
     const std::string path = VideoBase(mVideoName) + ".xml";
     auto document = std::make_unique<TiXmlDocument>();
     if (!LoadXmlFile(*document, path)) {
-        // No settings file is the usual case; a broken one is named.
-        if (document->ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE)
-            LogBadData(path, document->Error()
-                                 ? FormatString("%s (line %d); defaults used", document->ErrorDesc(), document->ErrorRow())
-                                 : std::string("empty settings file; defaults used"));
+        // No settings file is the usual case; the file layer names a broken
+        // one, and the defaults are used.
         return;
     }
     mSubtitle = nullptr;

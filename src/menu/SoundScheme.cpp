@@ -57,13 +57,9 @@ void SoundScheme::LoadEntries()
 {
     TiXmlDocument document;
     if (!LoadXmlFile(document, kSchemeFile)) {
+        // The file layer names a broken file; a missing one is named here.
         if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
             LogBadData(kSchemeFile, "missing; no music or ambient sound follows the game");
-        else if (document.Error())
-            LogBadData(kSchemeFile, FormatString("%s (line %d); no entries", document.ErrorDesc(),
-                                                             document.ErrorRow()));
-        else
-            LogBadData(kSchemeFile, "empty; no entries");
         return;
     }
     const TiXmlElement* root = document.RootElement();

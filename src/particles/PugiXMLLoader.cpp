@@ -1,4 +1,5 @@
 #include "particles/PugiXMLLoader.h"
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/PugiLoad.h"
 #include "particles/Effect.h"
@@ -73,11 +74,17 @@ bool PugiXMLLoader::Open(const std::string& fileName)
     mImage = mEffect = mFolder = pugi::xml_node();
     pugi::xml_parse_result result =
         LoadPugiXmlStream(mDocument, OpenFile(fileName, "rb"), pugi::parse_default, pugi::encoding_auto);
-    if (!result)
+    if (!result) {
+        if (result.status != pugi::status_file_not_found)
+            LogBadData(fileName, FormatString("%s (at byte %lld)", result.description(),
+                                              static_cast<long long>(result.offset)));
         return false;
+    }
     pugi::xml_node root = mDocument.child("EFFECTS");
-    if (!root)
+    if (!root) {
+        LogBadData(fileName, "the root element is not \"EFFECTS\"; no effects");
         return false;
+    }
     mImage = root.child("SHAPES").child("IMAGE");
     for (pugi::xml_node folder = root.child("FOLDER"); folder; folder = folder.next_sibling("FOLDER")) {
         if (pugi::xml_node effect = folder.child("EFFECT")) {

@@ -1,5 +1,6 @@
 #include "script/LuaHost.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
 #include "script/LuaArgs.h"
@@ -43,10 +44,15 @@ ModalDialogQuery gModalQuery = nullptr;
 // last; published again only when the context changes scene.
 Kite::McfFile* gPublishedScene = nullptr;
 
-void ReportScriptError(lua_State* L, const char* what)
+// Names a script that did not load or raised an error in the log: the
+// source (a file, a handler or a function), what failed and Lua's message,
+// which carries the chunk name and line.
+void ReportScriptError(lua_State* L, std::string_view source, const char* what)
 {
     const char* msg = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no message)";
-    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "script %s: %s", what, msg);
+    if (!source.empty() && (source.front() == '@' || source.front() == '='))
+        source.remove_prefix(1);
+    LogBadData(source, std::string(what) + ": " + msg);
 }
 
 // Globals are reached without metamethods, so a script that guards its
@@ -77,13 +83,13 @@ int LoadAndRun(lua_State* L, const char* data, size_t size, const char* chunkNam
 {
     int top = lua_gettop(L);
     if (luaL_loadbufferx(L, data, size, chunkName, mode) != LUA_OK) {
-        ReportScriptError(L, "load");
+        ReportScriptError(L, chunkName, "script does not load");
         lua_settop(L, top);
         return 1;
     }
     int rc = lua_pcall(L, 0, LUA_MULTRET, 0);
     if (rc != LUA_OK)
-        ReportScriptError(L, "error");
+        ReportScriptError(L, chunkName, "script error");
     lua_settop(L, top);
     return rc == LUA_OK ? 0 : 2;
 }
@@ -228,7 +234,7 @@ bool InitLua()
     luaL_openlibs(L);
     lua_pushcfunction(L, PrepareLibraries);
     if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        ReportScriptError(L, "set-up");
+        ReportScriptError(L, "script libraries", "set-up failed");
         lua_settop(L, 0);
     }
     gPublishedScene = nullptr;
@@ -268,7 +274,7 @@ void RunLuaFile(const std::string& path)
     if (ReadWholeFile(path + "c", data)) {
         // A precompiled chunk that does not load falls back to the text
         // file; one that loads but fails while running does not.
-        if (LoadAndRun(L, data.data(), data.size(), path.c_str(), "bt") != 1)
+        if (LoadAndRun(L, data.data(), data.size(), ("@" + path + "c").c_str(), "bt") != 1)
             return;
     }
     if (!ReadWholeFile(path, data))
@@ -277,7 +283,7 @@ void RunLuaFile(const std::string& path)
     size_t end = data.find('\0');
     if (end != std::string::npos)
         data.resize(end);
-    LoadAndRun(L, data.data(), data.size(), path.c_str(), "t");
+    LoadAndRun(L, data.data(), data.size(), ("@" + path).c_str(), "t");
 }
 
 bool RunLuaString(std::string_view text, const char* chunkName)
@@ -310,7 +316,7 @@ bool CompileLuaHandler(const std::string& className, const std::string& handlerN
     }
     std::string chunkName = "=" + className + "." + handlerName;
     if (luaL_loadbufferx(L, body.data(), body.size(), chunkName.c_str(), "t") != LUA_OK) {
-        ReportScriptError(L, "load");
+        ReportScriptError(L, chunkName, "handler does not load");
         lua_settop(L, top);
         return false;
     }
@@ -340,7 +346,7 @@ bool CallLuaFunction(const char* name, Kite::McfFile* scene, McfObject* object, 
         args = 1;
     }
     if (lua_pcall(L, args, 0, 0) != LUA_OK)
-        ReportScriptError(L, name);
+        ReportScriptError(L, name, "script error");
     lua_settop(L, top);
     return true;
 }
@@ -365,7 +371,7 @@ bool CallCheckGlobal(const std::string& className, const std::string& handlerNam
             handled = !std::isnan(v) && std::trunc(v) != 0;
         }
     } else {
-        ReportScriptError(L, "CheckGlobal");
+        ReportScriptError(L, "CheckGlobal", "script error");
     }
     lua_settop(L, top);
     return handled;

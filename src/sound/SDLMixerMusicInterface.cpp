@@ -1,5 +1,8 @@
 #include "sound/SDLMixerMusicInterface.h"
+#include "base/DataLog.h"
 #include "sound/MixerDevice.h"
+
+#include <filesystem>
 
 SDLMixerMusicInterface::SDLMixerMusicInterface() { bAudioOpen = Kite::OpenMixerDevice(); }
 
@@ -20,9 +23,14 @@ bool SDLMixerMusicInterface::LoadMusic(int id, const std::string& path)
 {
     if (!bAudioOpen)
         return false;
-    std::unique_ptr<Mix_Music, MusicDeleter> music(Mix_LoadMUS(Kite::MixerPath(path).c_str()));
-    if (!music)
+    const std::string file = Kite::MixerPath(path);
+    std::unique_ptr<Mix_Music, MusicDeleter> music(Mix_LoadMUS(file.c_str()));
+    if (!music) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            LogBadData(file, std::string("the music does not load: ") + Mix_GetError());
         return false;
+    }
     // An id that already holds a song keeps it; the new stream is freed.
     mSongs.try_emplace(id, Song{std::move(music), 1.0f, false});
     return true;

@@ -1,4 +1,5 @@
 #include "sound/SDLMixerSoundManager.h"
+#include "base/DataLog.h"
 #include "sound/MixerDevice.h"
 
 namespace {
@@ -126,10 +127,15 @@ int SDLMixerSoundManager::LoadSound(const std::string& path)
     std::string base = Kite::MixerPath(path);
     for (const char* extension : kSoundExtensions) {
         std::string name = base + extension;
-        if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(name.c_str(), "rb"), 1)) {
+        SDL_RWops* file = SDL_RWFromFile(name.c_str(), "rb");
+        if (!file)
+            continue;
+        if (Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1)) {
             mSounds[id].mChunk.reset(chunk);
             return id;
         }
+        // There, but not a sound the mixer reads.
+        LogBadData(name, std::string("the sound does not load: ") + Mix_GetError());
     }
     return -1;
 }

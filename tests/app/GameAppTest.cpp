@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -165,4 +169,71 @@ TEST_F(GameAppTest, ResourceListIsReadFromItsFile)
     Kite::Image* smoke = app.mResources->GetImage("IMAGE_SMOKE");
     ASSERT_NE(smoke, nullptr);
     EXPECT_EQ(smoke->mPath, "data/images/fx/smoke");
+}
+
+namespace {
+std::string StoreBytes(std::initializer_list<int> values)
+{
+    std::string s;
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
+    return s;
+}
+
+// A store of numbers only.
+std::string NumberStore(const std::vector<std::pair<std::string, float>>& numbers)
+{
+    std::string s = StoreBytes({0, 0, 0, 0, static_cast<int>(numbers.size()), 0, 0, 0});
+    for (const auto& [name, value] : numbers) {
+        s.push_back(static_cast<char>(name.size()));
+        s += name;
+        s.append(reinterpret_cast<const char*>(&value), 4);
+    }
+    return s;
+}
+} // namespace
+
+TEST_F(GameAppTest, ADamagedSettingsStoreOfWhichNothingReadsKeepsTheFirstStartDefaults)
+{
+    Strings(R"(<string name="PROD_NAME" val="Damaged"/>)");
+    const std::string folder = dir.Path() + "/user/Amber Kite Studio/Damaged/";
+    const std::string music = NumberStore({{"MUSIC", 0.25f}});
+    struct Case { const char* what; std::string bytes; bool defaults; };
+    const Case cases[] = {
+        {"truncated count", StoreBytes({0, 0, 0}), true},
+        {"garbage", "\xff\xff\xff\xff garbage", true},
+        {"a count past the end", StoreBytes({0, 0, 0, 0, 9, 0, 0, 0}), true},
+        {"cut inside the first number", music.substr(0, music.size() - 2), true},
+        {"no entries, whole", StoreBytes({0, 0, 0, 0, 0, 0, 0, 0}), false},
+    };
+    for (const Case& c : cases) {
+        WriteTestFile(folder + "settings", c.bytes);
+        Kite::GameApp app;
+        EXPECT_FLOAT_EQ(app.fMusicVolume, c.defaults ? 1.0f : 0.0f) << c.what;
+        EXPECT_FLOAT_EQ(app.fSfxVolume, c.defaults ? 1.0f : 0.0f) << c.what;
+        EXPECT_FLOAT_EQ(app.fEnvironmentVolume, c.defaults ? 0.75f : 0.0f) << c.what;
+        EXPECT_FLOAT_EQ(app.fVoiceVolume, c.defaults ? 0.75f : 0.0f) << c.what;
+        EXPECT_EQ(app.bWindowed, !c.defaults) << c.what;
+        EXPECT_EQ(app.bWidescreen, c.defaults) << c.what;
+    }
+}
+
+TEST_F(GameAppTest, StoredVolumesThatAreNotFiniteOrOutsideZeroToOneReadAsTheirDefaults)
+{
+    Strings(R"(<string name="PROD_NAME" val="Volumes"/>)");
+    const std::string folder = dir.Path() + "/user/Amber Kite Studio/Volumes/";
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case { float stored; bool kept; };
+    for (const Case& c : {Case{0.5f, true}, Case{1.0f, true}, Case{nan, false}, Case{inf, false}, Case{-inf, false},
+                          Case{-0.25f, false}, Case{1.5f, false}, Case{1e30f, false}}) {
+        WriteTestFile(folder + "settings", NumberStore({{"MUSIC", c.stored}, {"SFX", c.stored},
+                                                        {"ENVIRONMENT", c.stored}, {"VOICE", c.stored},
+                                                        {"FULLSCREEN", 1}}));
+        Kite::GameApp app;
+        EXPECT_FLOAT_EQ(app.fMusicVolume, c.kept ? c.stored : 1.0f) << c.stored;
+        EXPECT_FLOAT_EQ(app.fSfxVolume, c.kept ? c.stored : 1.0f) << c.stored;
+        EXPECT_FLOAT_EQ(app.fEnvironmentVolume, c.kept ? c.stored : 0.75f) << c.stored;
+        EXPECT_FLOAT_EQ(app.fVoiceVolume, c.kept ? c.stored : 0.75f) << c.stored;
+        EXPECT_FALSE(app.bWindowed) << "the rest of the store still counts";
+    }
 }

@@ -1,44 +1,11 @@
 #include "base/DataLog.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-struct Logged {
-    int category;
-    SDL_LogPriority priority;
-    std::string message;
-};
-
-// Collects what reaches SDL's log while it exists.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
-        SDL_LogSetOutputFunction(&LogCapture::Record, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(mPrevious, mPreviousData); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<Logged> mLines;
-
-private:
-    static void Record(void* self, int category, SDL_LogPriority priority, const char* message)
-    {
-        static_cast<LogCapture*>(self)->mLines.push_back({category, priority, message});
-    }
-
-    SDL_LogOutputFunction mPrevious = nullptr;
-    void* mPreviousData = nullptr;
-};
-
-} // namespace
 
 TEST(DataLog, NamesTheFileAndReasonOncePerPair)
 {
@@ -53,7 +20,7 @@ TEST(DataLog, NamesTheFileAndReasonOncePerPair)
     EXPECT_EQ(log.mLines[0].message, "data/xml/room.xml: no root element");
     EXPECT_EQ(log.mLines[1].message, "data/xml/room.xml: line 3: bad attribute");
     EXPECT_EQ(log.mLines[2].message, "data/xml/hall.xml: no root element");
-    for (const Logged& line : log.mLines) {
+    for (const LoggedLine& line : log.mLines) {
         EXPECT_EQ(line.category, SDL_LOG_CATEGORY_APPLICATION);
         EXPECT_EQ(line.priority, SDL_LOG_PRIORITY_WARN);
     }

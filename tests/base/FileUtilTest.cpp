@@ -1,4 +1,6 @@
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
+#include "support/LogCapture.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +103,55 @@ TEST(Xml, LineEndsAreNormalisedAndEmptyFileFailsWithoutError)
     EXPECT_FALSE(empty.Error());
     EXPECT_FALSE(LoadXmlFile(missing, "missing.xml"));
     EXPECT_EQ(missing.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE);
+}
+
+namespace {
+// Elements nested depth deep: <e><e>...</e></e>, with comments, character
+// data and quoted '>' between that must not count.
+std::string Nested(int depth)
+{
+    std::string text = "<?xml version=\"1.0\"?><!-- <x><x> -->";
+    for (int i = 0; i < depth; ++i)
+        text += "<e a=\"1>2\"><![CDATA[<y>]]><b/>";
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
+    return text;
+}
+} // namespace
+
+TEST(Xml, DocumentsNestedDeeperThanTheLimitAreRefusedAndNamed)
+{
+    TempGameDir dir;
+    struct Case { int depth; bool loads; };
+    for (const Case& c : {Case{1, true}, Case{kMaxXmlDepth, true}, Case{kMaxXmlDepth + 1, false}, Case{20000, false}}) {
+        dir.Write("deep.xml", Nested(c.depth));
+        ForgetLoggedBadData();
+        LogCapture log;
+        TiXmlDocument doc;
+        EXPECT_EQ(LoadXmlFile(doc, "deep.xml"), c.loads) << c.depth;
+        EXPECT_EQ(log.Count({"deep.xml", "nested deeper than 256"}), c.loads ? 0 : 1) << c.depth << log.All();
+        if (c.loads)
+            EXPECT_EQ(doc.RootElement()->ValueStr(), "e");
+        else
+            EXPECT_TRUE(doc.Error());
+    }
+}
+
+TEST(Xml, FailuresNameTheFileAndTheParsersReasonOnce)
+{
+    TempGameDir dir;
+    dir.Write("broken.xml", "<a>\n<b>\n</a>\n"); // b is not closed where a ends
+    dir.Write("empty.xml", "");
+    ForgetLoggedBadData();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        TiXmlDocument doc;
+        EXPECT_FALSE(LoadXmlFile(doc, "broken.xml"));
+        EXPECT_FALSE(LoadXmlFile(doc, "empty.xml"));
+        EXPECT_FALSE(LoadXmlFile(doc, "missing.xml"));
+    }
+    EXPECT_EQ(log.Count({"broken.xml", "Error reading end tag. (line 3)"}), 1) << log.All();
+    EXPECT_EQ(log.Count({"empty.xml", "empty file"}), 1) << log.All();
+    EXPECT_EQ(log.Count({"missing.xml"}), 0) << "a missing file is the caller's to name";
+    EXPECT_EQ(log.mLines.size(), 2u) << log.All();
 }

@@ -1,12 +1,22 @@
+#include "base/DataLog.h"
+#include "base/UserFolder.h"
 #include "base/ValueStore.h"
+#include "support/LogCapture.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <thread>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +32,15 @@ class ValueStoreTest : public ::testing::Test {
 protected:
     TempGameDir dir;
     std::string Path(const char* name) const { return dir.Path() + "/" + name; }
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 } // namespace
@@ -119,10 +138,137 @@ TEST_F(ValueStoreTest, ReadOnlyStoreStillLoads)
     ValueStore writer;
     writer.WriteNumber("MUSIC", 0.5f);
     ASSERT_TRUE(writer.SaveToPath(Path("ro")));
-    chmod(Path("ro").c_str(), 0444);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(Path("ro").c_str(), 0444), 0);
+    // Root writes any file, so the load runs in a child that is no longer
+    // root (nobody); the child first makes sure it really cannot write.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        int fd = open(Path("ro").c_str(), O_RDWR);
+        if (fd >= 0)
+            _exit(3); // the check below could not fail
+        ValueStore store;
+        bool ok = store.LoadFromPath(Path("ro")) && store.ReadNumber("MUSIC") == 0.5f;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the load failed, 2: cannot drop root, 3: the file is writable";
+}
+
+TEST_F(ValueStoreTest, ANullNameChangesNothing)
+{
+    ValueStore writer;
+    writer.WriteString("k", "v");
+    ASSERT_TRUE(writer.SaveToPath(Path("s")));
     ValueStore store;
-    EXPECT_TRUE(store.LoadFromPath(Path("ro")));
-    EXPECT_EQ(store.ReadNumber("MUSIC"), 0.5f);
+    ASSERT_TRUE(store.LoadFromPath(Path("s")));
+    store.WriteNumber("pending", 1);
+    EXPECT_FALSE(store.Load(nullptr));
+    EXPECT_EQ(store.ReadString("k"), "v");
+    ASSERT_TRUE(store.SaveToPath(Path("t")));
+    ValueStore saved;
+    ASSERT_TRUE(saved.LoadFromPath(Path("t")));
+    EXPECT_EQ(saved.ReadNumber("pending"), 1.0f);
+}
+
+namespace {
+// A platform that gives no per-user folder.
+class NoUserFolder : public Kite::UserFolder {
+public:
+    NoUserFolder() { Install(this); }
+    ~NoUserFolder() override { Uninstall(this); }
+    std::string GetUserDataFolder() const override { return std::string(); }
+};
+} // namespace
+
+TEST_F(ValueStoreTest, WithoutAPerUserFolderNothingIsReadOrWrittenAndTheLogSaysSo)
+{
+    // A store of that name in the game folder (the working directory) is
+    // neither read nor overwritten.
+    dir.Write("settings", Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 'm', 0, 0, 0x80, 0x3F}));
+    NoUserFolder none;
+    ForgetLoggedBadData();
+    LogCapture log;
+    ValueStore store;
+    EXPECT_FALSE(store.Load("settings"));
+    EXPECT_EQ(store.ReadNumber("m"), 0.0f);
+    store.WriteNumber("x", 2);
+    EXPECT_FALSE(store.Save("settings"));
+    EXPECT_EQ(dir.Read("settings").size(), 14u);
+    EXPECT_EQ(ValueStore::StorePath("settings"), "");
+    EXPECT_EQ(log.Count({"settings", "no per-user data folder"}), 1) << log.All();
+}
+
+TEST_F(ValueStoreTest, ADamagedStoreIsMarkedAndNamedInTheLog)
+{
+    struct Case { std::string bytes; bool damaged; };
+    const Case cases[] = {
+        {Bytes({0, 0, 0, 0, 0, 0, 0, 0}), false},
+        {Bytes({0, 0, 0, 0, 0, 0, 0}), true},
+        {Bytes({9, 0, 0, 0, 1, 1, 'k', 'v'}), true},
+        {Bytes({0, 0, 0, 0, 2, 0, 0, 0, 1, 'm', 0, 0, 0x80, 0x3F}), true},
+        {"garbage", true},
+    };
+    for (const Case& c : cases) {
+        WriteTestFile(Path("d"), c.bytes);
+        ForgetLoggedBadData();
+        LogCapture log;
+        ValueStore store;
+        EXPECT_TRUE(store.LoadFromPath(Path("d")));
+        EXPECT_EQ(store.Damaged(), c.damaged) << c.bytes.size();
+        EXPECT_EQ(log.Count({Path("d"), "damaged"}), c.damaged ? 1 : 0) << log.All();
+    }
+}
+
+TEST_F(ValueStoreTest, FailedSavesLeaveNoTemporaryFileBehind)
+{
+    // Renaming over a folder fails after the temporary was written.
+    std::filesystem::create_directories(Path("store/inside"));
+    ValueStore store;
+    store.WriteNumber("x", 1);
+    EXPECT_FALSE(store.SaveToPath(Path("store")));
+    ASSERT_TRUE(store.SaveToPath(Path("other")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other", "store"}));
+}
+
+TEST_F(ValueStoreTest, TwoWritersOfOneStoreNeverTearIt)
+{
+    // Two writers save whole stores of different sizes as fast as they can;
+    // every load sees one of them whole.
+    auto make = [](const char* value, int count) {
+        ValueStore s;
+        for (int i = 0; i < count; ++i)
+            s.WriteString(("k" + std::to_string(i)).c_str(), value);
+        return s;
+    };
+    const ValueStore a = make("a", 40), b = make("bb", 3);
+    ASSERT_TRUE(a.SaveToPath(Path("shared")));
+    std::atomic<bool> stop{false};
+    std::atomic<int> failedSaves{0};
+    auto writer = [&](const ValueStore& s) {
+        while (!stop)
+            if (!s.SaveToPath(Path("shared")))
+                ++failedSaves;
+    };
+    std::thread first(writer, std::cref(a)), second(writer, std::cref(b));
+    int torn = 0;
+    for (int i = 0; i < 2000; ++i) {
+        ValueStore loaded;
+        bool whole = loaded.LoadFromPath(Path("shared")) && !loaded.Damaged() &&
+                     (loaded.Strings().size() == 40 || loaded.Strings().size() == 3);
+        torn += whole ? 0 : 1;
+    }
+    stop = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"shared"}) << "no temporary file is left";
 }
 
 TEST_F(ValueStoreTest, EntriesOf255BytesOrMoreAreRefused)
@@ -166,8 +312,7 @@ TEST_F(ValueStoreTest, FailedSaveLeavesTheOldFileUntouched)
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(dir.Read("settings"), before);
-    struct stat st;
-    EXPECT_NE(stat(Path("settings.tmp").c_str(), &st), 0) << "temporary file left behind";
+    EXPECT_EQ(Names(), std::vector<std::string>{"settings"}) << "temporary file left behind";
 }
 
 TEST_F(ValueStoreTest, AFolderOfTheStoresNameIsNoStore)
