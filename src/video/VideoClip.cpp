@@ -1,4 +1,5 @@
 #include "video/VideoClip.h"
+#include "base/DataLog.h"
 #include "video/FrameConverter.h"
 #include "video/VideoManager.h"
 
@@ -308,9 +309,9 @@ void VideoClip::FinishWork(Job& job, const WorkResult& result)
         break;
     case Outcome::Broken:
         if (!mDecoder->Error().empty())
-            SDL_Log("Video clip \"%s\": %s", mName.c_str(), mDecoder->Error().c_str());
+            LogBadData(mName, "video clip: " + mDecoder->Error());
         else if (result.number == 0)
-            SDL_Log("Video clip \"%s\": holds no pictures", mName.c_str());
+            LogBadData(mName, "the video clip holds no pictures");
         mBroken = true;
         if (result.number > 0 && mFramesPerPass < 0)
             mFramesPerPass = result.number;

@@ -1,4 +1,5 @@
 #include "video/VideoManager.h"
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "video/FrameConverter.h"
 
@@ -56,7 +57,7 @@ VideoClip* Manager::CreateVideoClip(std::string_view path, OutputMode mode, int 
         }
     }
     if (!stream) {
-        SDL_Log("Video clip \"%s\": cannot open the file", name.c_str());
+        LogBadData(name, "the video clip cannot be opened");
         return nullptr;
     }
     return CreateVideoClip(std::move(stream), name, mode, precachedFrames);
@@ -66,7 +67,7 @@ VideoClip* Manager::CreateVideoClip(RWopsPtr stream, std::string_view name, Outp
 {
     auto decoder = std::make_unique<ClipDecoder>();
     if (!decoder->Open(std::move(stream))) {
-        SDL_Log("Video clip \"%.*s\": %s", static_cast<int>(name.size()), name.data(), decoder->Error().c_str());
+        LogBadData(name, "video clip: " + decoder->Error());
         return nullptr;
     }
     std::unique_ptr<VideoClip> clip(
