@@ -1,7 +1,9 @@
 // Arbitrary store bytes as the saved state of a scene of several objects
 // (one animated, one scaled and turned, one holding a nested scene that
-// holds the first again): the state is restored, then the scene updates,
-// answers hit tests, draws a frame on a software renderer and saves itself.
+// holds the first again while the state is restored and saved): the state
+// is restored, then the scene updates, answers hit tests, draws a frame on a
+// software renderer (through the nested scene, without the loop back) and
+// saves itself.
 #include "base/ValueStore.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -58,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             inner.mObjects[0]->mNested = &room;
         }
         room.LoadState(store, 3);
+        if (!inner.mObjects.empty())
+            inner.mObjects[0]->mNested = nullptr;
         for (int i = 0; i < 2; ++i)
             room.Update(2);
         room.FindObjectAt(40, 30, 0, 0);
@@ -69,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ClearFuzzFrame();
         room.Draw(FuzzDrawContext());
         FuzzDrawContext()->Flush();
+        if (!inner.mObjects.empty())
+            inner.mObjects[0]->mNested = &room;
         ValueStore again;
         room.SaveState(again, 3);
         if (room.mObjects.size() > 2)

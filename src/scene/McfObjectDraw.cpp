@@ -42,8 +42,12 @@ void DrawNested(DrawContext* dc, McfObject& object, McfFile& scene)
     nested->mAlpha = TruncToInt(object.fAlpha);
     nested->fZoom = object.fScaleX / 100.0f * scene.fZoom;
     nested->fAngle = object.fAngle + scene.fAngle;
-    nested->fOffsetX = (scene.fOffsetX + object.fX) / nested->fZoom;
-    nested->fOffsetY = (scene.fOffsetY + object.fY) / nested->fZoom;
+    // At a zoom of 0 (an object scaled to nothing) the offset keeps its last
+    // value rather than becoming infinite or not a number.
+    if (nested->fZoom != 0) {
+        nested->fOffsetX = (scene.fOffsetX + object.fX) / nested->fZoom;
+        nested->fOffsetY = (scene.fOffsetY + object.fY) / nested->fZoom;
+    }
     if (object.bHidden || object.fAlpha == 0 || object.bInvisible)
         return;
     nested->bNested = true;

@@ -42,7 +42,8 @@ TEST_F(EffectFactoryTest, BuiltInNamesMatchWholeAndIgnoreCase)
     for (const Case& c : cases) {
         std::unique_ptr<McfFx> effect(CreateEffect(object, c.name, 1));
         ASSERT_NE(effect, nullptr) << c.name;
-        EXPECT_EQ(std::type_index(typeid(*effect)), c.type) << c.name;
+        const McfFx& made = *effect;
+        EXPECT_EQ(std::type_index(typeid(made)), c.type) << c.name;
         EXPECT_EQ(effect->mObject, object);
     }
     for (const char* name : {"glow2", "flares", "mag", "", "energy hit"})

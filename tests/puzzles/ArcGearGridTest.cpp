@@ -22,8 +22,6 @@ std::string Piece(int p, int r) { return "PIECE_" + std::to_string(p) + "_" + st
 
 class ArcSwapTest : public ExchangeTest {
 protected:
-    static constexpr float kCx = 320, kCy = 240;
-
     McfObject* Arc(int p, int r) const { return Object(Piece(p, r)); }
     static int Shown(int p, float angle)
     {

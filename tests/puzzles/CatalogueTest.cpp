@@ -81,7 +81,8 @@ TEST_F(CatalogueTest, MakesBuiltClassesWithTheirKindAndNothingForOthers)
     EXPECT_EQ(Kite::CreatePuzzle("nothing", scene, host), nullptr);
     auto empty = Kite::CreatePuzzle("EMPTY", scene, host);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(typeid(*empty), typeid(Kite::CEventListener));
+    const auto& listener = *empty;
+    EXPECT_EQ(typeid(listener), typeid(Kite::CEventListener));
     EXPECT_EQ(empty->mKind, 0);
     EXPECT_NE(dynamic_cast<Kite::CTubes*>(Kite::CreatePuzzle("TUBES", scene, host).get()), nullptr);
     // A null scene makes nothing but the bare listener.
