@@ -249,6 +249,8 @@ int ParseInt(std::string_view text)
 }
 
 namespace {
+constexpr size_t kXmlEndPadding = 8;
+
 // True when elements nest deeper than the limit. Linking a document costs the
 // square of its depth, so a deep one is refused before it is parsed. Tags,
 // comments, declarations and character data are told apart well enough for
@@ -337,6 +339,11 @@ bool LoadXmlFile(TiXmlDocument& doc, std::string_view path)
         doc.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
+    // The parser takes the length of a multi-byte character from its first
+    // byte and may step up to three bytes past the end of the text when the
+    // text ends inside one: zero bytes there stop it, whatever the memory
+    // beyond held.
+    text.append(kXmlEndPadding, '\0');
     doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (doc.Error()) {
         LogBadData(path, FormatString("%s (line %d)", doc.ErrorDesc(), doc.ErrorRow()));

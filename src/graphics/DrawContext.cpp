@@ -1,6 +1,7 @@
 #include "graphics/DrawContext.h"
 
 #include "base/Globals.h"
+#include "base/TruncToInt.h"
 #include "base/ScreenSizes.h"
 #include "graphics/Image.h"
 #include "graphics/ResourceRegistry.h"
@@ -107,11 +108,11 @@ void DrawContext::CopyImage(Kite::Image* image, const IntRect& dest, const IntRe
 
     Mapping m = ImageMapping();
     SDL_Rect dst;
-    dst.x = static_cast<int>((static_cast<float>(dest.x) + m.ox) * m.sx);
-    dst.y = static_cast<int>((static_cast<float>(dest.y) + m.oy) * m.sy);
+    dst.x = TruncToInt((static_cast<float>(dest.x) + m.ox) * m.sx);
+    dst.y = TruncToInt((static_cast<float>(dest.y) + m.oy) * m.sy);
     if (image->bScaleWithWindow) {
-        dst.w = static_cast<int>(static_cast<float>(dest.width) * m.sx);
-        dst.h = static_cast<int>(static_cast<float>(dest.height) * m.sy);
+        dst.w = TruncToInt(static_cast<float>(dest.width) * m.sx);
+        dst.h = TruncToInt(static_cast<float>(dest.height) * m.sy);
     } else {
         dst.w = dest.width;
         dst.h = dest.height;
@@ -209,8 +210,8 @@ void DrawContext::FillRect(float x, float y, float width, float height)
     Mapping m = FillMapping();
     SDL_SetRenderDrawColor(mRenderer, mColor.r, mColor.g, mColor.b, mColor.a);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
-    SDL_Rect r{static_cast<int>(x * m.sx), static_cast<int>(y * m.sy), static_cast<int>(width * m.sx),
-               static_cast<int>(height * m.sy + 1)};
+    SDL_Rect r{TruncToInt(x * m.sx), TruncToInt(y * m.sy), TruncToInt(width * m.sx),
+               TruncToInt(height * m.sy + 1)};
     SDL_RenderFillRect(mRenderer, &r);
 }
 
@@ -221,8 +222,8 @@ void DrawContext::DrawLine(float x1, float y1, float x2, float y2)
     Mapping m = FillMapping();
     SDL_SetRenderDrawColor(mRenderer, mColor.r, mColor.g, mColor.b, mColor.a);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderDrawLine(mRenderer, static_cast<int>(x1 * m.sx), static_cast<int>(y1 * m.sy),
-                       static_cast<int>(x2 * m.sx), static_cast<int>(y2 * m.sy + 1));
+    SDL_RenderDrawLine(mRenderer, TruncToInt(x1 * m.sx), TruncToInt(y1 * m.sy),
+                       TruncToInt(x2 * m.sx), TruncToInt(y2 * m.sy + 1));
 }
 
 void DrawContext::SetClipRect(int x, int y, int width, int height)
@@ -231,9 +232,9 @@ void DrawContext::SetClipRect(int x, int y, int width, int height)
         return;
     DrawTriangles(nullptr, nullptr, 0);
     Mapping m = ImageMapping();
-    SDL_Rect r{static_cast<int>((static_cast<float>(x) + m.ox) * m.sx),
-               static_cast<int>((static_cast<float>(y) + m.oy) * m.sy),
-               static_cast<int>(static_cast<float>(width) * m.sx),
-               static_cast<int>(static_cast<float>(height) * m.sy + 1)};
+    SDL_Rect r{TruncToInt((static_cast<float>(x) + m.ox) * m.sx),
+               TruncToInt((static_cast<float>(y) + m.oy) * m.sy),
+               TruncToInt(static_cast<float>(width) * m.sx),
+               TruncToInt(static_cast<float>(height) * m.sy + 1)};
     SDL_RenderSetClipRect(mRenderer, &r);
 }

@@ -155,3 +155,21 @@ TEST(Xml, FailuresNameTheFileAndTheParsersReasonOnce)
     EXPECT_EQ(log.Count({"missing.xml"}), 0) << "a missing file is the caller's to name";
     EXPECT_EQ(log.mLines.size(), 2u) << log.All();
 }
+
+TEST(Xml, ACharacterCutAtTheEndOfTheTextIsNotReadPastTheEnd)
+{
+    // The parser takes the length of a multi-byte character from its first
+    // byte and steps over the end of the text when the file ends (or holds
+    // a zero byte) inside one; what lies beyond must stop it. (The fuzz
+    // target of scene files found this with old data past the end.)
+    TempGameDir dir;
+    const std::string endings[] = {"<a b=\"\xED", "<a b=\"\xF0\x9F", "<a>\xE2\x82", "<a b=\"\xED\x0F", "<\xF0",
+                                   std::string("<a b=\"\xED\x0F\0<b/>", 12)};
+    for (const std::string& text : endings) {
+        // Declared UTF-8, and longer than a short string's inline buffer,
+        // so the text lies in a heap block of its exact size.
+        dir.Write("cut.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text);
+        TiXmlDocument doc;
+        EXPECT_FALSE(LoadXmlFile(doc, "cut.xml")) << text;
+    }
+}
