@@ -4,6 +4,38 @@ class_demo_room = {}
 
 local doorOpen = false
 
+-- The text of the note with that id in data/xml/demo_notes.xml, or nil.
+local function readNote(id)
+    if not xmlopen("data/xml/demo_notes.xml") then
+        return nil
+    end
+    local text
+    local more = xmlfirst("notes")
+    while more do
+        if xmlattribute("id") == id then
+            text = xmlattribute("text")
+            break
+        end
+        more = xmlnext()
+    end
+    xmlclose()
+    return text
+end
+
+-- The label "#2demo_note" shows the string DEMO_NOTE.
+function class_demo_room._init()
+    setstring("DEMO_NOTE", readNote("room") or "")
+end
+
+-- The compass needle turns clockwise, one round in eight seconds, about the
+-- place of the object "needle".
+function class_demo_room._draw_needle()
+    local at = getobject(findobject("needle"), POS)
+    if at then
+        drawimagef("data/demo_room/needle", at.x, at.y, 100, -(gt * 45) % 360)
+    end
+end
+
 -- Object effects: a glow running round the key, dust falling off the door
 -- while it is closed, energy bolts thrown at it when it opens, a flare
 -- behind the lamp at each click.
