@@ -280,6 +280,10 @@ bool LoadXmlFile(TiXmlDocument& doc, std::string_view path)
             text.push_back(c);
         }
     }
+    // The parser takes a multi-byte character whole, so a lead byte at the
+    // very end steps over the terminating zero: the zero bytes after it keep
+    // the parser inside the buffer.
+    text.append(8, '\0');
     doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !doc.Error();
 }
