@@ -223,14 +223,23 @@ TEST_F(DrawFunctionsTest, StringWidthInTheContextFont)
     EXPECT_EQ(GlobalText("w4"), "<nil>");
 }
 
-TEST_F(DrawFunctionsTest, DrawFromTheScenesOwnDrawHandlerStopsAtTheNestingLimit)
+TEST_F(DrawFunctionsTest, DrawOrUpdateFromTheScenesOwnHandlerStopsAtTheNestingLimit)
 {
-    WriteScene("loop", Obj("name=\"a\""),
-               "<init><action name=\"_draw\" script=\"depth = (depth or 0) + 1 draw()\"/></init>");
-    Kite::McfFile* scene = SceneWithStripes("loop", {kRed});
-    SetLuaContext(scene, nullptr);
-    RunLuaString("draw()");
-    const double depth = GetLuaNumber("depth");
-    EXPECT_GT(depth, 10);
-    EXPECT_LT(depth, 1000);
+    struct Case {
+        const char* scene;
+        const char* event;
+        const char* call;
+    };
+    for (const Case& c : {Case{"loopdraw", "_draw", "draw()"}, Case{"loopupdate", "_update", "update()"}}) {
+        WriteScene(c.scene, Obj("name=\"a\""),
+                   std::string("<init><action name=\"") + c.event + "\" script=\"depth = (depth or 0) + 1 " + c.call +
+                       "\"/></init>");
+        Kite::McfFile* scene = SceneWithStripes(c.scene, {kRed});
+        SetLuaContext(scene, nullptr);
+        SetLuaNumber("depth", 0);
+        RunLuaString(c.call);
+        const double depth = GetLuaNumber("depth");
+        EXPECT_GT(depth, 10) << c.call;
+        EXPECT_LT(depth, 1000) << c.call;
+    }
 }
