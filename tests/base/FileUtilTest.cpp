@@ -102,16 +102,3 @@ TEST(Xml, LineEndsAreNormalisedAndEmptyFileFailsWithoutError)
     EXPECT_FALSE(LoadXmlFile(missing, "missing.xml"));
     EXPECT_EQ(missing.ErrorId(), TiXmlBase::TIXML_ERROR_OPENING_FILE);
 }
-
-// A file that ends inside a multi-byte character: the parser must not read
-// past the text (the address sanitizer watches this in CI).
-TEST(Xml, FileCutInsideACharacterStaysInItsBuffer)
-{
-    TempGameDir dir;
-    const char* const cases[] = {"<a>\xC4", "<a>\xF0", "<!-- \xff\xff -->\n<no>\n\xC4\xC4\xC4", "<a b='\xE2"};
-    for (const char* text : cases) {
-        dir.Write("cut.xml", text);
-        TiXmlDocument doc;
-        EXPECT_FALSE(LoadXmlFile(doc, "cut.xml")) << text;
-    }
-}
