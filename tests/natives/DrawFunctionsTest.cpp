@@ -243,3 +243,18 @@ TEST_F(DrawFunctionsTest, DrawOrUpdateFromTheScenesOwnHandlerStopsAtTheNestingLi
         EXPECT_LT(depth, 1000) << c.call;
     }
 }
+
+TEST_F(DrawFunctionsTest, BatchWithoutAnAtlasWaits)
+{
+    WriteScene("bare", Obj("name=\"a\""));
+    std::unique_ptr<Kite::McfFile> bare = Load("bare");
+    SetLuaContext(bare.get(), nullptr);
+    Run("batchdraw(0) batchdraw()");
+    EXPECT_EQ(bare->mAtlas, nullptr);
+    EXPECT_EQ(gLuaBatch.count, 2); // kept until a scene with an atlas draws it
+    Kite::McfFile* scene = SceneWithStripes("pair", {kRed});
+    SetLuaContext(scene, nullptr);
+    Run("batchdraw()");
+    EXPECT_EQ(gLuaBatch.count, 0);
+    SetLuaContext(nullptr, nullptr);
+}
