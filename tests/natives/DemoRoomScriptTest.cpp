@@ -19,7 +19,7 @@ protected:
     {
         SceneDrawTest::SetUp();
         const fs::path source = KITE_GAME_SOURCE_DIR;
-        for (const char* folder : {"xml", "lua", "demo_room", "demo_clock", "images"})
+        for (const char* folder : {"xml", "lua", "demo_room", "demo_clock", "images", "shared"})
             fs::copy(source / "data" / folder, fs::path(dir.Path()) / "data" / folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(source / "default.xml", fs::path(dir.Path()) / "default.xml", fs::copy_options::overwrite_existing);
@@ -95,4 +95,18 @@ TEST_F(DemoRoomScriptTest, NoteIsReadIntoTheLabel)
     for (size_t i = 0; i < withNote.size(); ++i)
         changed += withNote[i] != without[i];
     EXPECT_GT(changed, 200);
+}
+
+TEST_F(DemoRoomScriptTest, CutPictureShowsInItsCells)
+{
+    room = Load("demo_room");
+    DrawAt(0);
+    const auto sky = [](uint32_t p) { return (p & 0xFF) > 180 && (p & 0xFF) > ((p >> 16) & 0xFF) + 30; };
+    // The top row's cells show the sky; the thin gaps between them do not.
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t p = Pixel(497 + (c - 1) * 60, 280);
+        EXPECT_TRUE(sky(p)) << c << " " << std::hex << p;
+    }
+    for (int gap : {467, 527})
+        EXPECT_FALSE(sky(Pixel(gap, 280))) << gap;
 }

@@ -22,9 +22,35 @@ local function readNote(id)
     return text
 end
 
--- The label "#2demo_note" shows the string DEMO_NOTE.
+-- The picture data/shared/demo_picture (180 x 135) cut into 3 x 3 cells of
+-- 60 x 45 with a margin of 1, so that thin gaps show between them.
+local CELL_W, CELL_H = 60, 45
+
+-- The label "#2demo_note" shows the string DEMO_NOTE. makemcf makes the
+-- picture's scene current, so it comes last.
 function class_demo_room._init()
     setstring("DEMO_NOTE", readNote("room") or "")
+    makemcf("demo_picture", 3, 3, 1)
+end
+
+-- The picture's cells about the place of the object "picture", each lifted
+-- by a wave that runs across them, collected and drawn as one batch.
+function class_demo_room._draw_picture()
+    local at = getobject(findobject("picture"), POS)
+    if not at then
+        return
+    end
+    setmcf("demo_picture")
+    if not findobject("9") then
+        return
+    end
+    for i = 0, 8 do
+        local c, r = i % 3, i // 3
+        local lift = math.sin(gt * 3 + c * 0.9 + r * 0.6) * 4
+        setobject(i, { x = at.x + (c - 1) * CELL_W, y = at.y + (r - 1) * CELL_H + lift })
+        batchdraw(i)
+    end
+    batchdraw()
 end
 
 -- The compass needle turns clockwise, one round in eight seconds, about the
