@@ -1,0 +1,185 @@
+// Frame time of a script that draws 2048 sprites through "batchdraw" (one
+// call per object to collect its quad, one call to draw the batch), against
+// the same quads built and handed to the drawing context straight from C++
+// in the same run. Frames alternate and the figures are medians.
+// Goal: the script's frame at most 1.25 x the C++ frame on the software
+// renderer; on the accelerated renderer at most 8 ms.
+#include "BenchRenderer.h"
+#include "app/GameApp.h"
+#include "base/Globals.h"
+#include "graphics/DrawContext.h"
+#include "graphics/Image.h"
+#include "natives/LuaBatch.h"
+#include "scene/McfFile.h"
+#include "scene/McfObject.h"
+#include "script/LuaHost.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kObjects = 2048;
+
+fs::path MakeGameFolder()
+{
+    char pattern[] = "/tmp/kite-bench-XXXXXX";
+    fs::path dir = mkdtemp(pattern);
+    fs::create_directories(dir / "data" / "lua");
+    fs::create_directories(dir / "data" / "lua_auto");
+    fs::create_directories(dir / "data" / "xml");
+    fs::copy(fs::path(KITE_GAME_SOURCE_DIR) / "data" / "lua" / "common.lua", dir / "data" / "lua" / "common.lua");
+    std::string xml = "<resource>";
+    for (int i = 0; i < kObjects; ++i) {
+        const int frame = i % 16;
+        xml += "<object><properties name=\"o" + std::to_string(i) + "\" x=\"" + std::to_string(20 + (i % 64) * 20) +
+               "\" y=\"" + std::to_string(20 + (i / 64) * 22) + "\"" + (i % 5 == 0 ? " a=\"30\"" : "") +
+               "/><frame x=\"" + std::to_string(frame * 16) + "\" y=\"0\" w=\"16\" h=\"16\"/></object>";
+    }
+    xml += "</resource>";
+    std::ofstream(dir / "data" / "xml" / "batch.xml", std::ios::binary) << xml;
+    return dir;
+}
+
+Kite::Image* MakeAtlas()
+{
+    auto* image = new Kite::MemoryImage();
+    image->SetSize(256, 16);
+    uint32_t* bits = image->GetBits();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            bits[y * 256 + x] = 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y * 16) << 8 | 0x80;
+    image->CommitBits();
+    return image;
+}
+
+class BatchScene {
+public:
+    BatchScene(SDL_Window* window, SDL_Renderer* renderer) : mPrevious(fs::current_path()), mDir(MakeGameFolder())
+    {
+        fs::current_path(mDir);
+        setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
+        gWindow = window;
+        gRenderer = renderer;
+        mApp = std::make_unique<Kite::GameApp>();
+        mApp->mWidth = 1366;
+        mApp->mHeight = 768;
+        mApp->mRenderer = renderer;
+        mDc.SetRenderer(renderer);
+        mDc.SetWindowSize(1366, 768);
+        gDrawContext = &mDc;
+        mScene = std::make_unique<Kite::McfFile>("batch", false);
+        mScene->bImagesPending = false;
+        mScene->mAtlas.reset(MakeAtlas());
+        RunLuaString("function batchframe() for i = 0, 2047 do batchdraw(i) end batchdraw() end");
+    }
+    ~BatchScene()
+    {
+        SetLuaGraphics(nullptr);
+        SetLuaContext(nullptr, nullptr);
+        gDrawContext = nullptr;
+        mScene.reset();
+        mApp.reset();
+        gRenderer = nullptr;
+        gWindow = nullptr;
+        fs::current_path(mPrevious);
+        std::error_code ec;
+        fs::remove_all(mDir, ec);
+    }
+
+    static void Clear(SDL_Renderer* renderer)
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+
+    void ScriptFrame(SDL_Renderer* renderer)
+    {
+        Clear(renderer);
+        SetLuaGraphics(&mDc);
+        SetLuaContext(mScene.get(), nullptr);
+        CallLuaFunction("batchframe", mScene.get(), nullptr);
+        SetLuaGraphics(nullptr);
+        mDc.Flush();
+    }
+
+    void NativeFrame(SDL_Renderer* renderer)
+    {
+        Clear(renderer);
+        Kite::Image* atlas = mScene->mAtlas.get();
+        mDc.SetColorizeImages(false);
+        for (auto& object : mScene->mObjects) {
+            object->BuildQuad(atlas, mScene.get());
+            mDc.DrawTriangles(atlas, object->mQuad, 2);
+        }
+        mDc.Flush();
+    }
+
+private:
+    fs::path mPrevious;
+    fs::path mDir;
+    std::unique_ptr<Kite::GameApp> mApp;
+    DrawContext mDc;
+    std::unique_ptr<Kite::McfFile> mScene;
+};
+
+void BatchDrawFrame(benchmark::State& state, bench::RendererKind kind)
+{
+    bench::Stage stage(kind);
+    if (!stage.ReadyFor(state))
+        return;
+    SDL_Renderer* renderer = stage.Renderer();
+    BatchScene scene(stage.Window(), renderer);
+    std::vector<double> script, native;
+    for (auto _ : state) {
+        const double t0 = bench::Now();
+        scene.ScriptFrame(renderer);
+        SDL_RenderPresent(renderer);
+        const double t1 = bench::Now();
+        scene.NativeFrame(renderer);
+        SDL_RenderPresent(renderer);
+        const double t2 = bench::Now();
+        script.push_back(t1 - t0);
+        native.push_back(t2 - t1);
+        state.SetIterationTime(t1 - t0);
+    }
+    scene.ScriptFrame(renderer);
+    stage.CheckDrawn(state);
+    SDL_RenderPresent(renderer);
+
+    const double scriptMs = bench::Median(script) * 1000, nativeMs = bench::Median(native) * 1000;
+    state.counters["script_ms"] = scriptMs;
+    state.counters["cpp_ms"] = nativeMs;
+    state.counters["batch_left"] = gLuaBatch.count;
+    const std::string what = stage.DriverName() + ", 2048 objects, medians of interleaved frames";
+    if (kind == bench::RendererKind::Accelerated)
+        bench::ReportUpperGoal(state, what, scriptMs, 8.0, "ms");
+    else
+        bench::ReportRatio(state, what + ", script / C++", scriptMs / nativeMs, 1.25, false);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto kinds = bench::RenderersFromOption(&argc, argv);
+    for (bench::RendererKind kind : kinds)
+        benchmark::RegisterBenchmark((std::string("BatchDrawFrame/") + bench::KindName(kind)).c_str(), BatchDrawFrame,
+                                     kind)
+            ->UseManualTime()
+            ->Iterations(60)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
