@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need
 # (libgif-dev only for the decode benchmark's baseline: the game does not use it).
+# xvfb, xdotool and x11-apps (its window dump) drive the end-to-end runs of the
+# program under a virtual display.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -11,4 +13,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev liblua5.3-dev \
   libjpeg-dev libtinyxml-dev libpugixml-dev libtheora-dev libogg-dev libvorbis-dev libyuv-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev \
-  fonts-dejavu-core >/dev/null
+  fonts-dejavu-core xvfb xdotool x11-apps >/dev/null
