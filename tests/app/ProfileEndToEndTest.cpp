@@ -28,7 +28,8 @@ struct Point {
 constexpr Point kMoon{990, 130};        // the title's moon
 constexpr Point kNewPlayer{300, 570};   // the title's buttons
 constexpr Point kPlay{683, 430};
-constexpr Point kDialogPanel{683, 300}; // a dialog's panel, above its text
+constexpr Point kPanelLeft{470, 400};   // a dialog's panel, clear of its text
+constexpr Point kPanelRight{900, 400};
 constexpr Point kDialogYes{603, 450};   // (432, 450) of a dialog, centred
 constexpr Point kSkip{1256, 708};       // the cut-scene's skip button
 constexpr Point kCabinet{420, 440};     // the hall's cabinet
@@ -36,11 +37,14 @@ constexpr Point kHallWall{60, 60};
 constexpr Point kKey{640, 432};         // the key on the cabinet's shelf
 constexpr Point kFrameWood{350, 384};   // the close-up's frame
 
-bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
-bool Near(uint32_t a, uint32_t b)
+bool Near(uint32_t a, uint32_t b, int by = 24)
 {
-    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < 24;
+    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < by;
 }
+bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
+bool PanelShown(uint32_t p) { return Near(p, 0x22150C, 16); } // the dialogs' dark wood
+bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
+bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 
 class ProfileEndToEnd : public ::testing::Test {
 protected:
@@ -80,16 +84,35 @@ protected:
         return Await(p, [from](uint32_t now) { return !Near(now, from); }, within);
     }
 
+    // A dialog's panel, both sides of it.
+    bool AwaitDialog()
+    {
+        return Await(kPanelLeft, PanelShown, 10s) && Await(kPanelRight, PanelShown, 2s);
+    }
+    // The dialog gone: until its fade ends it takes every click.
+    bool AwaitNoDialog()
+    {
+        const bool gone = Await(kPanelLeft, [](uint32_t p) { return !PanelShown(p); }, 10s);
+        std::this_thread::sleep_for(300ms);
+        return gone;
+    }
+    // The close-up's frame, the screen behind it darkened.
+    bool AwaitCloseUp(std::chrono::milliseconds within)
+    {
+        return Await(kFrameWood, [](uint32_t p) { return Red(p) > Blue(p) + 45; }, within) &&
+               Await(kHallWall, [](uint32_t p) { return Red(p) < 60; }, 5s);
+    }
+
     // Escape in the game asks whether to go back to the title; Yes saves
     // the game there.
     void BackToTheTitle()
     {
-        const uint32_t before = desktop->PixelAt(kDialogPanel.x, kDialogPanel.y);
         ASSERT_TRUE(desktop->Key("Escape"));
-        ASSERT_TRUE(AwaitChange(kDialogPanel, before, 10s)) << "no dialog on Escape";
+        ASSERT_TRUE(AwaitDialog()) << "no dialog on Escape";
         std::this_thread::sleep_for(700ms); // its fade
         ASSERT_TRUE(desktop->Click(kDialogYes.x, kDialogYes.y));
         ASSERT_TRUE(Await(kMoon, TitleShown, 20s)) << "the title did not come back";
+        ASSERT_TRUE(AwaitNoDialog()) << "the dialog stayed";
     }
 
     void Terminate()
@@ -110,9 +133,8 @@ TEST_F(ProfileEndToEnd, ANewPlayersGameIsSavedAtTheTitleAndContinuedAfterARestar
     const fs::path profile = game->UserFile("0.profile");
 
     // A new player, typed in the dialog the title's button opens.
-    const uint32_t title = desktop->PixelAt(kDialogPanel.x, kDialogPanel.y);
     ASSERT_TRUE(desktop->Click(kNewPlayer.x, kNewPlayer.y));
-    ASSERT_TRUE(AwaitChange(kDialogPanel, title, 10s)) << "no new player dialog";
+    ASSERT_TRUE(AwaitDialog()) << "no new player dialog";
     std::this_thread::sleep_for(700ms); // its fade
     ASSERT_TRUE(desktop->Type("Ann"));
     ASSERT_TRUE(desktop->Key("Return"));
@@ -123,20 +145,20 @@ TEST_F(ProfileEndToEnd, ANewPlayersGameIsSavedAtTheTitleAndContinuedAfterARestar
         },
         10s))
         << "no profile for the new player";
+    ASSERT_TRUE(AwaitNoDialog()) << "the dialog stayed";
 
     // Play: the loading screen, then the hall's opening cut-scene, left
     // through its skip button once it is offered.
-    const uint32_t skipArea = desktop->PixelAt(kSkip.x, kSkip.y);
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
     ASSERT_TRUE(Await(kMoon, [](uint32_t p) { return !TitleShown(p); }, 20s)) << "the game did not start";
-    ASSERT_TRUE(AwaitChange(kSkip, skipArea, 20s)) << "no skip button";
+    ASSERT_TRUE(Await(kSkip, SkipShown, 30s)) << "no skip button";
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(desktop->Click(kSkip.x, kSkip.y));
-    ASSERT_TRUE(Await(kHallWall, [](uint32_t p) { return Green(p) + Blue(p) > 60; }, 20s)) << "the hall did not show";
+    ASSERT_TRUE(Await(kHallWall, HallShown, 20s)) << "the hall did not show";
 
     // The cabinet's close-up, and the key from its shelf.
     ASSERT_TRUE(desktop->Click(kCabinet.x, kCabinet.y));
-    ASSERT_TRUE(Await(kFrameWood, [](uint32_t p) { return Red(p) > Blue(p) + 20; }, 10s)) << "no close-up";
+    ASSERT_TRUE(AwaitCloseUp(10s)) << "no close-up";
     std::this_thread::sleep_for(700ms); // its zoom
     const uint32_t shelf = desktop->PixelAt(kKey.x, kKey.y);
     ASSERT_TRUE(desktop->Click(kKey.x, kKey.y));
@@ -159,8 +181,7 @@ TEST_F(ProfileEndToEnd, ANewPlayersGameIsSavedAtTheTitleAndContinuedAfterARestar
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
     ASSERT_TRUE(Await(kMoon, [](uint32_t p) { return !TitleShown(p); }, 20s)) << "the game did not continue";
-    EXPECT_TRUE(Await(kFrameWood, [](uint32_t p) { return Red(p) > Blue(p) + 20; }, 20s))
-        << "the close-up is not shown";
+    EXPECT_TRUE(AwaitCloseUp(20s)) << "the close-up is not shown";
     ASSERT_NO_FATAL_FAILURE(BackToTheTitle());
     e2e::SavedGame again;
     ASSERT_TRUE(e2e::WaitUntil(
