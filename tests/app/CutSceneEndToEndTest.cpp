@@ -31,7 +31,7 @@ struct Point {
 constexpr Point kMoon{990, 130};
 constexpr Point kNewPlayer{300, 570};
 constexpr Point kPlay{683, 430};
-constexpr Point kDialogPanel{683, 300};
+constexpr Point kPanelLeft{470, 400};
 constexpr Point kSkip{1256, 708};
 constexpr Point kHallWall{60, 60};
 
@@ -42,11 +42,26 @@ constexpr int kMenuPeak = static_cast<int>(kMenuAmplitude * 32767);
 constexpr int kHallPeak = static_cast<int>(kHallAmplitude * 32767);
 constexpr int kVoicePeak = static_cast<int>(kVoiceAmplitude * 32767 / 2);
 
-bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
 bool Near(int peak, int level) { return peak > level * 7 / 10 && peak < level * 13 / 10; }
-bool NearColour(uint32_t a, uint32_t b)
+bool NearColour(uint32_t a, uint32_t b, int by)
 {
-    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < 24;
+    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < by;
+}
+bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
+bool PanelShown(uint32_t p) { return NearColour(p, 0x22150C, 16); }
+bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
+bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
+
+// White letters on the line where the cut-scene's subtitles stand.
+int SubtitleInk(const e2e::Screenshot& shot)
+{
+    int ink = 0;
+    for (int y = 615; y < 655; ++y)
+        for (int x = 383; x < 983; ++x) {
+            const uint32_t p = shot.At(x, y);
+            ink += Red(p) > 230 && Green(p) > 230 && Blue(p) > 230;
+        }
+    return ink;
 }
 
 std::string ReadAll(const fs::path& path)
@@ -162,23 +177,31 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheSkippedCutSceneAndTheHallsMusic)
 
     // A new player, and a new game: its opening cut-scene speaks and shows
     // its first subtitle; the skip button is offered and leaves it.
-    const uint32_t title = desktop->PixelAt(kDialogPanel.x, kDialogPanel.y);
     ASSERT_TRUE(desktop->Click(kNewPlayer.x, kNewPlayer.y));
-    ASSERT_TRUE(Await(kDialogPanel, [&](uint32_t p) { return !NearColour(p, title); }, 10s)) << "no dialog";
+    ASSERT_TRUE(Await(kPanelLeft, PanelShown, 10s)) << "no dialog";
     std::this_thread::sleep_for(700ms);
     ASSERT_TRUE(desktop->Type("Bea"));
     ASSERT_TRUE(desktop->Key("Return"));
     ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(game->UserFile("0.profile")); }, 10s)) << "no profile";
+    // Until the dialog's fade ends it takes every click.
+    ASSERT_TRUE(Await(kPanelLeft, [](uint32_t p) { return !PanelShown(p); }, 10s));
+    std::this_thread::sleep_for(300ms);
     const size_t beforePlay = ReadAll(output).size();
-    const uint32_t skipArea = desktop->PixelAt(kSkip.x, kSkip.y);
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
-    ASSERT_TRUE(Await(kSkip, [&](uint32_t p) { return !NearColour(p, skipArea); }, 30s)) << "no skip button";
+    ASSERT_TRUE(Await(kSkip, SkipShown, 30s)) << "no skip button";
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] {
+            e2e::Screenshot shot;
+            return desktop->Grab(shot) && SubtitleInk(shot) > 200;
+        },
+        10s, 200ms))
+        << "no subtitle";
     ASSERT_TRUE(e2e::WaitUntil([&] { return Heard(Peaks(ReadAll(output), beforePlay), kVoicePeak); }, 15s))
         << "the voice-over was not heard";
     const std::vector<int> duringCutScene = Peaks(ReadAll(output), beforePlay);
     EXPECT_FALSE(Heard(duringCutScene, kHallPeak)) << "the cut-scene mutes the music";
     ASSERT_TRUE(desktop->Click(kSkip.x, kSkip.y));
-    ASSERT_TRUE(Await(kHallWall, [](uint32_t p) { return Green(p) + Blue(p) > 60; }, 20s)) << "the hall did not show";
+    ASSERT_TRUE(Await(kHallWall, HallShown, 20s)) << "the hall did not show";
 
     // The hall's entry in the scheme: its music.
     const size_t inHall = ReadAll(output).size();
