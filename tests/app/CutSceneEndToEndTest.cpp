@@ -49,6 +49,7 @@ bool NearColour(uint32_t a, uint32_t b, int by)
 }
 bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
 bool PanelShown(uint32_t p) { return NearColour(p, 0x22150C, 16); }
+bool TitleSky(uint32_t p) { return NearColour(p, 0x221C3F, 12); }
 bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
 bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 
@@ -184,7 +185,7 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheSkippedCutSceneAndTheHallsMusic)
     ASSERT_TRUE(desktop->Key("Return"));
     ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(game->UserFile("0.profile")); }, 10s)) << "no profile";
     // Until the dialog's fade ends it takes every click.
-    ASSERT_TRUE(Await(kPanelLeft, [](uint32_t p) { return !PanelShown(p); }, 10s));
+    ASSERT_TRUE(Await(kPanelLeft, TitleSky, 10s));
     std::this_thread::sleep_for(300ms);
     const size_t beforePlay = ReadAll(output).size();
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));

@@ -337,7 +337,12 @@ bool Desktop::Click(int logicalX, int logicalY)
 
 bool Desktop::Type(const std::string& text)
 {
-    return Tool({FindProgram("xdotool"), "type", "--delay", "80", "--", text});
+    // The sample's dialogs read one typed character a frame: the letters go
+    // slowly enough for a frame between each even on a busy machine, and
+    // the next key waits as long.
+    const bool ok = Tool({FindProgram("xdotool"), "type", "--delay", "250", "--", text});
+    std::this_thread::sleep_for(400ms);
+    return ok;
 }
 
 bool Desktop::Key(const std::string& keyName) { return Tool({FindProgram("xdotool"), "key", keyName}); }

@@ -43,6 +43,7 @@ bool Near(uint32_t a, uint32_t b, int by = 24)
 }
 bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
 bool PanelShown(uint32_t p) { return Near(p, 0x22150C, 16); } // the dialogs' dark wood
+bool TitleSky(uint32_t p) { return Near(p, 0x221C3F, 12); }    // the title where dialogs stand
 bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
 bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 
@@ -89,10 +90,11 @@ protected:
     {
         return Await(kPanelLeft, PanelShown, 10s) && Await(kPanelRight, PanelShown, 2s);
     }
-    // The dialog gone: until its fade ends it takes every click.
+    // The dialog gone from the title: until its fade ends it takes every
+    // click.
     bool AwaitNoDialog()
     {
-        const bool gone = Await(kPanelLeft, [](uint32_t p) { return !PanelShown(p); }, 10s);
+        const bool gone = Await(kPanelLeft, TitleSky, 10s);
         std::this_thread::sleep_for(300ms);
         return gone;
     }
