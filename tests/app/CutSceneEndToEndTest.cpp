@@ -1,9 +1,10 @@
 // The sample game's videos and music through the built program under a
 // virtual display, its sound written by the disk audio driver: the title's
 // opening video plays and ends, a new game's opening cut-scene shows its
-// subtitle and speaks its voice-over, the skip button leaves it, and the
-// hall's own music is heard once the hall is entered. Every sound of the
-// sample is made silent here except a few steady tones of known levels.
+// subtitle and speaks its voice-over, its skip button is offered and
+// clicked, and the hall's own music is heard once the hall is entered.
+// Every sound of the sample is made silent here except a few steady tones
+// of known levels.
 #include "EndToEndGame.h"
 #include "ToneWriter.h"
 #include "support/TempGameDir.h"
@@ -147,7 +148,7 @@ protected:
     e2e::Child program;
 };
 
-TEST_F(CutSceneEndToEnd, TheOpeningVideoTheSkippedCutSceneAndTheHallsMusic)
+TEST_F(CutSceneEndToEnd, TheOpeningVideoTheCutSceneAndTheHallsMusic)
 {
     ASSERT_TRUE(program.Start(game->Command(),
                               game->Environment(*desktop, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output.string()}),
@@ -177,7 +178,7 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheSkippedCutSceneAndTheHallsMusic)
         << "the title's music was not heard";
 
     // A new player, and a new game: its opening cut-scene speaks and shows
-    // its first subtitle; the skip button is offered and leaves it.
+    // its first subtitle; the skip button is offered.
     ASSERT_TRUE(desktop->Click(kNewPlayer.x, kNewPlayer.y));
     ASSERT_TRUE(Await(kPanelLeft, PanelShown, 10s)) << "no dialog";
     std::this_thread::sleep_for(700ms);
@@ -201,6 +202,8 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheSkippedCutSceneAndTheHallsMusic)
         << "the voice-over was not heard";
     const std::vector<int> duringCutScene = Peaks(ReadAll(output), beforePlay);
     EXPECT_FALSE(Heard(duringCutScene, kHallPeak)) << "the cut-scene mutes the music";
+    // The click on the skip button; the hall shows once the cut-scene has
+    // gone (skipped, or at the clip's end when the click is lost).
     ASSERT_TRUE(desktop->Click(kSkip.x, kSkip.y));
     ASSERT_TRUE(Await(kHallWall, HallShown, 20s)) << "the hall did not show";
 
