@@ -1,29 +1,17 @@
 #pragma once
 #include "MenuFixture.h"
 
-#include "game/CommandCode.h"
-
 #include <lua.hpp>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// The sample game's title screen and dialogs, played through the engine.
-// The script functions that reach the menu, the dialogs and the game
-// ("cmd", "domodal", "endmodal", "setstring", "console", "executecmd") are
-// stood in for here by small bindings onto the same engine calls.
+// The sample game's title screen and dialogs, played through the engine
+// with the game's own script functions. "setstring" is stood in for here by
+// a small binding onto the same engine call.
 
 namespace sample {
-
-namespace fs = std::filesystem;
-
-inline std::vector<std::string> consoleLog;
-
-inline Kite::MainMenu* BoardMenu()
-{
-    return gApp && gApp->mBoard ? gApp->mBoard->GetMainMenu() : nullptr;
-}
 
 inline std::string Text(lua_State* L, int index)
 {
@@ -34,50 +22,11 @@ inline std::string Text(lua_State* L, int index)
     return text ? std::string(text, length) : std::string();
 }
 
-inline int Cmd(lua_State* L)
-{
-    if (Kite::MainMenu* menu = BoardMenu())
-        static_cast<Kite::CEventListener*>(menu)->Command(Text(L, 1), Text(L, 2));
-    return 0;
-}
-
-inline int DoModal(lua_State* L)
-{
-    Kite::McfFile* scene = gLuaScene;
-    McfObject* object = gLuaObject;
-    const int answer = Kite::ShowDialog(Text(L, 1), true, true);
-    RestoreLuaContext(scene, object);
-    lua_pushinteger(L, answer);
-    return 1;
-}
-
-inline int EndModal(lua_State* L)
-{
-    Kite::EndDialog(Text(L, 1), static_cast<int>(lua_tonumber(L, 2)));
-    return 0;
-}
-
 inline int SetString(lua_State* L)
 {
     if (gAppBase)
         gAppBase->SetString(Text(L, 1), Text(L, 2));
     return 0;
-}
-
-inline int Console(lua_State* L)
-{
-    consoleLog.push_back(Text(L, 1));
-    return 0;
-}
-
-inline int ExecuteCmd(lua_State* L)
-{
-    Kite::MainMenu* menu = BoardMenu();
-    Kite::Player* game = menu ? menu->mPlayer.get() : nullptr;
-    const bool done = game && game->ExecuteCommand(Kite::CommandCodeFromKeyword(Text(L, 1)), Text(L, 2), nullptr,
-                                                   nullptr, nullptr, false);
-    lua_pushinteger(L, done ? 1 : 0);
-    return 1;
 }
 
 } // namespace sample
@@ -93,19 +42,13 @@ protected:
         for (const char* entry : {"default.xml", "en", "data/xml", "data/lua", "data/mainmenu", "data/loading",
                                   "data/newplayer", "data/deleteplayer", "data/backtomenu", "data/cursors"})
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        sample::consoleLog.clear();
     }
 
     void StartSample()
     {
         StartRenderer();
         StartMenuApp();
-        lua_register(gLuaState, "cmd", sample::Cmd);
-        lua_register(gLuaState, "domodal", sample::DoModal);
-        lua_register(gLuaState, "endmodal", sample::EndModal);
         lua_register(gLuaState, "setstring", sample::SetString);
-        lua_register(gLuaState, "console", sample::Console);
-        lua_register(gLuaState, "executecmd", sample::ExecuteCmd);
         gFrameMillis = 0;
         gTimeStep = 1.0f;
         app->mWidgetManager->AddWidget(&hook);

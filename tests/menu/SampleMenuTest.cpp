@@ -4,7 +4,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using sample::consoleLog;
 
 TEST_F(SampleMenuTest, NewPlayerIsTypedInItsDialogAndListedWithItsPlayTime)
 {
@@ -69,13 +68,16 @@ TEST_F(SampleMenuTest, PlayStartsTheGameAndQuitShutsDown)
     EXPECT_EQ(Menu()->mProfileName, "Player");
     EXPECT_TRUE(Menu()->mProfile.bDifficultySelected);
     Menu()->bStarting = false;
+    EXPECT_FALSE(app->bQuit);
     Click(683, 510);
-    EXPECT_EQ(consoleLog, std::vector<std::string>{"shutdown"});
+    EXPECT_TRUE(app->bQuit);
 }
 
 TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
 {
+    CopyWholeGame();
     StartSample();
+    ASSERT_NE(StartNewGame("Ann"), nullptr);
     Kite::McfFile* panel = app->GetScene("gui_panel");
     ASSERT_TRUE(panel->bLoaded);
     bool askedModal = false;
@@ -88,8 +90,12 @@ TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
     };
     EXPECT_TRUE(panel->SendEvent("_menupressed"));
     EXPECT_TRUE(askedModal);
-    EXPECT_EQ(consoleLog, std::vector<std::string>{"QUIT"});
     EXPECT_TRUE(Kite::gDialogStack.empty());
+    // Yes quit the game: the menu takes it back on the next frame.
+    EXPECT_TRUE(Menu()->bReturnToMenu);
+    for (int i = 0; i < 10 && Menu()->mPlayer; ++i)
+        ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(Menu()->mPlayer, nullptr);
 }
 
 // A new player typed on the title screen starts the game: the loading
