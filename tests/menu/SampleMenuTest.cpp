@@ -122,6 +122,7 @@ TEST_F(SampleMenuTest, ANewPlayerWalksFromTheTitleThroughTheHallToTheHearth)
     ASSERT_EQ(screens.ScreenCount(), SampleScreenCount());
     EXPECT_EQ(screens.ActiveScreenID, screens.FindScreen("HALL"));
     EXPECT_TRUE(game.IsFlagSet("HALL_VISITED")) << "loadcomplete entered the hall";
+    EXPECT_EQ(app->GetString("BLACKBARTEXT"), "HALL_WELCOME") << "the hall's welcome";
 
     // The opening cut-scene of the first entry, skipped as its skip button
     // does.
