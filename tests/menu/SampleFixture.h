@@ -1,35 +1,11 @@
 #pragma once
 #include "MenuFixture.h"
 
-#include <lua.hpp>
-
 #include <filesystem>
 #include <string>
-#include <vector>
 
 // The sample game's title screen and dialogs, played through the engine
-// with the game's own script functions. "setstring" is stood in for here by
-// a small binding onto the same engine call.
-
-namespace sample {
-
-inline std::string Text(lua_State* L, int index)
-{
-    size_t length = 0;
-    const char* text = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER
-                           ? lua_tolstring(L, index, &length)
-                           : nullptr;
-    return text ? std::string(text, length) : std::string();
-}
-
-inline int SetString(lua_State* L)
-{
-    if (gAppBase)
-        gAppBase->SetString(Text(L, 1), Text(L, 2));
-    return 0;
-}
-
-} // namespace sample
+// with the game's own script functions.
 
 class SampleMenuTest : public MenuTest {
 protected:
@@ -48,7 +24,6 @@ protected:
     {
         StartRenderer();
         StartMenuApp();
-        lua_register(gLuaState, "setstring", sample::SetString);
         gFrameMillis = 0;
         gTimeStep = 1.0f;
         app->mWidgetManager->AddWidget(&hook);
