@@ -1,4 +1,4 @@
-#include "SampleFixture.h"
+#include "SampleRoomFixture.h"
 
 #include "puzzles/kit/Turning.h"
 #include "puzzles/turning/PictureTurn.h"
@@ -14,43 +14,8 @@
 
 namespace {
 
-class SamplePictureTurnTest : public SampleMenuTest {
+class SamplePictureTurnTest : public SampleRoomTest {
 protected:
-    Kite::Player& Game() { return *Menu()->mPlayer; }
-    Kite::ScreenSelect& Screens() { return *Game().mScreenSelect; }
-    int Screen(const char* name) { return Screens().FindScreen(name); }
-    Kite::McfFile& Scene(const char* screen) { return *Screens().Screens[static_cast<size_t>(Screen(screen))].mScene; }
-    McfObject& Object(const char* screen, const char* name) { return *Scene(screen).FindObject(name); }
-    bool Active(const char* screen) { return Screens().ActiveScreenID == Screen(screen); }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(RunFrame());
-    }
-    void ClickAt(int x, int y)
-    {
-        app->mWidgetManager->MouseMove(x, y);
-        ASSERT_TRUE(RunFrame());
-        app->mWidgetManager->MouseDown(x, y, 1);
-        app->mWidgetManager->MouseUp(x, y, 1);
-        ASSERT_TRUE(RunFrame());
-    }
-    void ClickOn(const char* screen, const char* name)
-    {
-        const McfObject& o = Object(screen, name);
-        ClickAt(static_cast<int>(o.fX + o.mScene->fOffsetX), static_cast<int>(o.fY + o.mScene->fOffsetY));
-    }
-    void Until(const char* screen)
-    {
-        for (int i = 0; i < 600 && !(Active(screen) && Screens().mPendingScreen == -1 && !Screens().bClosing &&
-                                     Screens().fBlackAlpha <= 0 &&
-                                     (!Screens().ActiveScreen()->IsCloseUp() || Screens().fZoomProgress >= 1));
-             ++i)
-            ASSERT_TRUE(RunFrame());
-        ASSERT_TRUE(Active(screen)) << screen;
-    }
-
     // The medallion's angle as it shows, in [0, 360).
     float Shown(const char* name) { return Kite::PuzzleKit::WrapAngle(Object("PICTURETURN", name).fAngle); }
 
@@ -84,12 +49,6 @@ protected:
         }
         app->mWidgetManager->MouseUp(x, y, 1);
         Frames(60);
-    }
-
-    void SetUp() override
-    {
-        SampleMenuTest::SetUp();
-        CopyWholeGame();
     }
 };
 
@@ -127,12 +86,7 @@ TEST_F(SamplePictureTurnTest, TurnedUprightByDraggingTheLampStaysLitAfterContinu
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_pictureturn").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);
 
-    Menu()->SaveAtExit();
-    app->mWidgetManager->RemoveWidget(&hook);
-    SceneTest::TearDown();
-    app.reset();
-
-    StartSample();
+    SaveAndRestart();
     EXPECT_EQ(Menu()->mProfileName, "Ida");
     ASSERT_NE(PlayFromTheTitle(), nullptr);
     Until("PUZZLE_ROOM");

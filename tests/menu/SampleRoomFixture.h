@@ -1,6 +1,8 @@
 #pragma once
 #include "SampleFixture.h"
 
+#include <string>
+
 // The whole sample game played from the title screen with the pointer, as a
 // player would: screens and their objects by name, clicks on the game's
 // screen, frames until a screen has settled, and the program closed with
@@ -17,7 +19,7 @@ protected:
     Kite::ScreenSelect& Screens() { return *Game().mScreenSelect; }
     int Screen(const char* name) { return Screens().FindScreen(name); }
     Kite::McfFile& Scene(const char* screen) { return *Screens().Screens[static_cast<size_t>(Screen(screen))].mScene; }
-    McfObject& Object(const char* screen, const char* name) { return *Scene(screen).FindObject(name); }
+    McfObject& Object(const char* screen, const std::string& name) { return *Scene(screen).FindObject(name); }
     bool Active(const char* screen) { return Screens().ActiveScreenID == Screen(screen); }
     // The active screen's puzzle as its class, or null.
     template <typename Puzzle>
@@ -41,7 +43,7 @@ protected:
         app->mWidgetManager->MouseUp(x, y, 1);
         ASSERT_TRUE(RunFrame());
     }
-    void ClickOn(const char* screen, const char* name)
+    void ClickOn(const char* screen, const std::string& name)
     {
         const McfObject& o = Object(screen, name);
         ClickAt(static_cast<int>(o.fX + o.mScene->fOffsetX), static_cast<int>(o.fY + o.mScene->fOffsetY));

@@ -1,4 +1,4 @@
-#include "SampleFixture.h"
+#include "SampleRoomFixture.h"
 
 #include "puzzles/locks/FusesValves.h"
 
@@ -12,42 +12,8 @@
 
 namespace {
 
-class SampleValvesTest : public SampleMenuTest {
+class SampleValvesTest : public SampleRoomTest {
 protected:
-    Kite::Player& Game() { return *Menu()->mPlayer; }
-    Kite::ScreenSelect& Screens() { return *Game().mScreenSelect; }
-    int Screen(const char* name) { return Screens().FindScreen(name); }
-    Kite::McfFile& Scene(const char* screen) { return *Screens().Screens[static_cast<size_t>(Screen(screen))].mScene; }
-    McfObject& Object(const char* screen, const std::string& name) { return *Scene(screen).FindObject(name); }
-    bool Active(const char* screen) { return Screens().ActiveScreenID == Screen(screen); }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(RunFrame());
-    }
-    void ClickAt(int x, int y)
-    {
-        app->mWidgetManager->MouseMove(x, y);
-        ASSERT_TRUE(RunFrame());
-        app->mWidgetManager->MouseDown(x, y, 1);
-        app->mWidgetManager->MouseUp(x, y, 1);
-        ASSERT_TRUE(RunFrame());
-    }
-    void ClickOn(const char* screen, const std::string& name)
-    {
-        const McfObject& o = Object(screen, name);
-        ClickAt(static_cast<int>(o.fX + o.mScene->fOffsetX), static_cast<int>(o.fY + o.mScene->fOffsetY));
-    }
-    void Until(const char* screen)
-    {
-        for (int i = 0; i < 600 && !(Active(screen) && Screens().mPendingScreen == -1 && !Screens().bClosing &&
-                                     Screens().fBlackAlpha <= 0 &&
-                                     (!Screens().ActiveScreen()->IsCloseUp() || Screens().fZoomProgress >= 1));
-             ++i)
-            ASSERT_TRUE(RunFrame());
-        ASSERT_TRUE(Active(screen)) << screen;
-    }
     bool LampLit(int n) { return !Object("VALVES", "i_" + std::to_string(n)).bHidden; }
 
     // The player reads the lit lamps, tries the valves on them in the head
@@ -72,12 +38,6 @@ protected:
                 best = valves;
         }
         return best;
-    }
-
-    void SetUp() override
-    {
-        SampleMenuTest::SetUp();
-        CopyWholeGame();
     }
 };
 
@@ -125,12 +85,7 @@ TEST_F(SampleValvesTest, TheValvesTurnedByThePointerLightTheirLampAfterContinuin
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_valves").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);
 
-    Menu()->SaveAtExit();
-    app->mWidgetManager->RemoveWidget(&hook);
-    SceneTest::TearDown();
-    app.reset();
-
-    StartSample();
+    SaveAndRestart();
     EXPECT_EQ(Menu()->mProfileName, "Val");
     ASSERT_NE(PlayFromTheTitle(), nullptr);
     Until("PUZZLE_ROOM");
