@@ -113,6 +113,22 @@ int DragDirection(int dx, int dy, int threshold)
     return 0;
 }
 
+void LeverDrag::Press(int x, int y)
+{
+    pressX = x;
+    pressY = y;
+    dragging = true;
+}
+
+int LeverDrag::Move(int x, int y, int threshold)
+{
+    pointerX = x;
+    pointerY = y;
+    if (!dragging || grabbed < 0)
+        return 0;
+    return DragDirection(x - pressX, y - pressY, threshold);
+}
+
 // ------------------------------------------------------------- CLeverBox
 
 CLeverBox::CLeverBox(McfFile* scene, PuzzleHost& host) : CEventListener(1001, scene), mHost(host), mFiring(host)
@@ -172,32 +188,25 @@ void CLeverBox::MouseDown(int x, int y, int /*button*/)
 {
     if (!mFiring.Enter() || AnySliding() || bSolved || TargetShown())
         return;
-    mPressX = x;
-    mPressY = y;
-    bDragging = true;
+    mDrag.Press(x, y);
 }
 
 void CLeverBox::MouseUp(int /*x*/, int /*y*/, int /*button*/)
 {
     if (!mFiring.Enter() || bSolved)
         return;
-    bDragging = false;
+    mDrag.dragging = false;
 }
 
 void CLeverBox::MouseMove(int x, int y)
 {
     if (!mFiring.Enter() || bSolved)
         return;
-    mPointerX = x;
-    mPointerY = y;
-    if (!bDragging || mGrabbed < 0)
-        return;
-    const int direction = DragDirection(x - mPressX, y - mPressY, 50);
+    const int direction = mDrag.Move(x, y, 50);
     if (direction == 0)
         return;
-    MoveLever(mGrabbed, direction);
-    mGrabbed = -1;
-    bDragging = false;
+    MoveLever(mDrag.grabbed, direction);
+    mDrag.End();
 }
 
 void CLeverBox::MoveLever(int lever, int direction)
@@ -237,8 +246,8 @@ void CLeverBox::Update(float elapsed)
 
 void CLeverBox::Draw(DrawContext* dc)
 {
-    if (!bDragging)
-        mGrabbed = -1;
+    if (!mDrag.dragging)
+        mDrag.grabbed = -1;
     const bool target = TargetShown();
     for (size_t i = 0; i < mLevers.size(); ++i) {
         if (i == 1 && target)
@@ -261,10 +270,10 @@ void CLeverBox::Draw(DrawContext* dc)
         if (mLever) {
             mLever->fX = x;
             mLever->fY = y;
-            over = !target && AlphaUnder(mScene, mLever, mPointerX, mPointerY) != 0;
+            over = !target && AlphaUnder(mScene, mLever, mDrag.pointerX, mDrag.pointerY) != 0;
         }
-        if (over && !bDragging)
-            mGrabbed = static_cast<int>(i);
+        if (over && !mDrag.dragging)
+            mDrag.grabbed = static_cast<int>(i);
         DrawPieceAt(dc, over ? mLeverActive : mLever, x, y);
     }
 }
@@ -310,32 +319,25 @@ void CLeverBox1::MouseDown(int x, int y, int /*button*/)
 {
     if (!mFiring.Enter() || AnySliding() || bSolved)
         return;
-    mPressX = x;
-    mPressY = y;
-    bDragging = true;
+    mDrag.Press(x, y);
 }
 
 void CLeverBox1::MouseUp(int /*x*/, int /*y*/, int /*button*/)
 {
     if (!mFiring.Enter() || bSolved)
         return;
-    bDragging = false;
+    mDrag.dragging = false;
 }
 
 void CLeverBox1::MouseMove(int x, int y)
 {
     if (!mFiring.Enter() || bSolved)
         return;
-    mPointerX = x;
-    mPointerY = y;
-    if (!bDragging || mGrabbed < 0)
-        return;
-    const int direction = DragDirection(x - mPressX, y - mPressY, 20);
+    const int direction = mDrag.Move(x, y, 20);
     if (direction == 0)
         return;
-    MoveLever(mGrabbed, direction);
-    mGrabbed = -1;
-    bDragging = false;
+    MoveLever(mDrag.grabbed, direction);
+    mDrag.End();
 }
 
 void CLeverBox1::MoveLever(int lever, int direction)
@@ -376,16 +378,16 @@ void CLeverBox1::Draw(DrawContext* dc)
 {
     if (bSolved)
         return;
-    if (!bDragging)
-        mGrabbed = -1;
+    if (!mDrag.dragging)
+        mDrag.grabbed = -1;
     for (size_t i = 0; i < mLevers.size(); ++i) {
         McfObject* object = mObjects[i];
         if (!object)
             continue;
         object->fX = PlaceX(mLevers[i].column);
         object->fY = PlaceY(mLevers[i].row);
-        if (!bDragging && AlphaUnder(mScene, object, mPointerX, mPointerY) != 0)
-            mGrabbed = static_cast<int>(i);
+        if (!mDrag.dragging && AlphaUnder(mScene, object, mDrag.pointerX, mDrag.pointerY) != 0)
+            mDrag.grabbed = static_cast<int>(i);
         DrawPiece(dc, object);
     }
 }

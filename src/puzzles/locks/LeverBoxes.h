@@ -37,6 +37,26 @@ struct LeverRecord {
 // The direction a drag vector selects beyond a threshold (0 within it).
 int DragDirection(int dx, int dy, int threshold);
 
+// The pointer over a lever box: the lever under it, and a drag from the
+// press until it has gone far enough to move that lever.
+struct LeverDrag {
+    int grabbed = -1;
+    int pointerX = 0, pointerY = 0;
+    int pressX = 0, pressY = 0;
+    bool dragging = false;
+
+    void Press(int x, int y);
+    // The pointer's new place; the direction to move the grabbed lever
+    // once the drag passes the threshold, else 0.
+    int Move(int x, int y, int threshold);
+    // After the grabbed lever has moved: nothing is held any more.
+    void End()
+    {
+        grabbed = -1;
+        dragging = false;
+    }
+};
+
 // "LeverBox": three levers, each in its own grid of slots, that all try the
 // move the player drags one of them through. Its middle lever is missing
 // while "TARGET_LEVER" is shown.
@@ -58,7 +78,7 @@ public:
 
     bool Solved() const { return bSolved; }
     const std::vector<LeverRecord>& Levers() const { return mLevers; }
-    int Grabbed() const { return mGrabbed; }
+    int Grabbed() const { return mDrag.grabbed; }
     // Where lever i is drawn, relative to the scene.
     float LeverX(int i) const;
     float LeverY(int i) const;
@@ -70,11 +90,8 @@ private:
     PuzzleHost& mHost;
     PuzzleKit::ActionFiring mFiring;
     bool bSolved = false;
-    int mGrabbed = -1;
+    LeverDrag mDrag;
     std::vector<LeverRecord> mLevers;
-    int mPointerX = 0, mPointerY = 0;
-    int mPressX = 0, mPressY = 0;
-    bool bDragging = false;
     std::array<McfObject*, 4> mHandles{}; // 0, 90, 180, 270
     McfObject* mLever = nullptr;
     McfObject* mLeverActive = nullptr;
@@ -99,7 +116,7 @@ public:
 
     bool Solved() const { return bSolved; }
     const std::vector<LeverRecord>& Levers() const { return mLevers; }
-    int Grabbed() const { return mGrabbed; }
+    int Grabbed() const { return mDrag.grabbed; }
     static float PlaceX(float column) { return 172 + 96 * column; }
     static float PlaceY(float row) { return 112 + 164 * row; }
 
@@ -109,11 +126,8 @@ private:
     PuzzleHost& mHost;
     PuzzleKit::ActionFiring mFiring;
     bool bSolved = false;
-    int mGrabbed = -1;
+    LeverDrag mDrag;
     std::vector<LeverRecord> mLevers;
-    int mPointerX = 0, mPointerY = 0;
-    int mPressX = 0, mPressY = 0;
-    bool bDragging = false;
     std::array<McfObject*, 4> mObjects{};
 };
 
