@@ -5,6 +5,7 @@
 // Goal: the script's frame at most 1.25 x the C++ frame on the software
 // renderer; on the accelerated renderer at most 8 ms.
 #include "BenchRenderer.h"
+#include "GameFolderView.h"
 #include "app/GameApp.h"
 #include "base/Globals.h"
 #include "graphics/DrawContext.h"
@@ -64,19 +65,8 @@ Kite::Image* MakeAtlas()
 
 class BatchScene {
 public:
-    BatchScene(SDL_Window* window, SDL_Renderer* renderer) : mPrevious(fs::current_path()), mDir(MakeGameFolder())
+    BatchScene(SDL_Window* window, SDL_Renderer* renderer) : mView(window, renderer, MakeGameFolder())
     {
-        fs::current_path(mDir);
-        setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
-        gWindow = window;
-        gRenderer = renderer;
-        mApp = std::make_unique<Kite::GameApp>();
-        mApp->mWidth = 1366;
-        mApp->mHeight = 768;
-        mApp->mRenderer = renderer;
-        mDc.SetRenderer(renderer);
-        mDc.SetWindowSize(1366, 768);
-        gDrawContext = &mDc;
         mScene = std::make_unique<Kite::McfFile>("batch", false);
         mScene->bImagesPending = false;
         mScene->mAtlas.reset(MakeAtlas());
@@ -88,12 +78,6 @@ public:
         SetLuaContext(nullptr, nullptr);
         gDrawContext = nullptr;
         mScene.reset();
-        mApp.reset();
-        gRenderer = nullptr;
-        gWindow = nullptr;
-        fs::current_path(mPrevious);
-        std::error_code ec;
-        fs::remove_all(mDir, ec);
     }
 
     static void Clear(SDL_Renderer* renderer)
@@ -105,30 +89,27 @@ public:
     void ScriptFrame(SDL_Renderer* renderer)
     {
         Clear(renderer);
-        SetLuaGraphics(&mDc);
+        SetLuaGraphics(&mView.dc);
         SetLuaContext(mScene.get(), nullptr);
         CallLuaFunction("batchframe", mScene.get(), nullptr);
         SetLuaGraphics(nullptr);
-        mDc.Flush();
+        mView.dc.Flush();
     }
 
     void NativeFrame(SDL_Renderer* renderer)
     {
         Clear(renderer);
         Kite::Image* atlas = mScene->mAtlas.get();
-        mDc.SetColorizeImages(false);
+        mView.dc.SetColorizeImages(false);
         for (auto& object : mScene->mObjects) {
             object->BuildQuad(atlas, mScene.get());
-            mDc.DrawTriangles(atlas, object->mQuad, 2);
+            mView.dc.DrawTriangles(atlas, object->mQuad, 2);
         }
-        mDc.Flush();
+        mView.dc.Flush();
     }
 
 private:
-    fs::path mPrevious;
-    fs::path mDir;
-    std::unique_ptr<Kite::GameApp> mApp;
-    DrawContext mDc;
+    bench::GameFolderView mView;
     std::unique_ptr<Kite::McfFile> mScene;
 };
 

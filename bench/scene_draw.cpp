@@ -15,6 +15,7 @@
 // benchmark measures the update alone.
 #include "BenchFiles.h"
 #include "BenchRenderer.h"
+#include "GameFolderView.h"
 #include "SdlRecorder.h"
 #include "SwarmEffect.h"
 #include "app/GameApp.h"
@@ -125,20 +126,8 @@ Kite::Image* MakeAtlas(int width, int height)
 class HeavyScene {
 public:
     HeavyScene(SDL_Window* window, SDL_Renderer* renderer, int objects)
-        : mPrevious(fs::current_path()), mDir(MakeGameFolder(objects))
+        : mView(window, renderer, MakeGameFolder(objects))
     {
-        fs::current_path(mDir);
-        setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
-        gWindow = window;
-        gRenderer = renderer;
-        mApp = std::make_unique<Kite::GameApp>();
-        mApp->mWidth = 1366;
-        mApp->mHeight = 768;
-        mApp->mRenderer = renderer;
-        mDc.SetRenderer(renderer);
-        mDc.SetWindowSize(1366, 768);
-        gDrawContext = &mDc;
-
         mScene = std::make_unique<Kite::McfFile>("heavy", false);
         mScene->bImagesPending = false;
         mScene->mAtlas.reset(MakeAtlas(512, 256));
@@ -161,12 +150,6 @@ public:
         mEmitters.clear();
         mScene.reset();
         mDot.reset();
-        mApp.reset();
-        gRenderer = nullptr;
-        gWindow = nullptr;
-        fs::current_path(mPrevious);
-        std::error_code ec;
-        fs::remove_all(mDir, ec);
     }
 
     void Update()
@@ -182,15 +165,15 @@ public:
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         mScene->Update(1.6f);
-        mScene->Draw(&mDc, 0);
-        mScene->Draw(&mDc, 1);
-        mDc.SetDrawMode(1);
+        mScene->Draw(&mView.dc, 0);
+        mScene->Draw(&mView.dc, 1);
+        mView.dc.SetDrawMode(1);
         for (auto& e : mEmitters) {
             e->Update(0.016f);
-            e->Draw(&mDc, nullptr, mDot.get(), mScene.get(), 0);
+            e->Draw(&mView.dc, nullptr, mDot.get(), mScene.get(), 0);
         }
-        mDc.SetDrawMode(0);
-        mDc.Flush();
+        mView.dc.SetDrawMode(0);
+        mView.dc.Flush();
     }
 
     size_t EmitterParticles() const
@@ -202,10 +185,7 @@ public:
     }
 
 private:
-    fs::path mPrevious;
-    fs::path mDir;
-    std::unique_ptr<Kite::GameApp> mApp;
-    DrawContext mDc;
+    bench::GameFolderView mView;
     std::unique_ptr<Kite::McfFile> mScene;
     std::unique_ptr<Kite::Image> mDot;
     std::vector<std::unique_ptr<SimpleEmitter>> mEmitters;
