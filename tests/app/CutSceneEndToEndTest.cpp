@@ -95,18 +95,13 @@ bool Heard(const std::vector<int>& peaks, int level)
     return std::any_of(peaks.begin(), peaks.end(), [level](int p) { return Near(p, level); });
 }
 
-class CutSceneEndToEnd : public ::testing::Test {
+class CutSceneEndToEnd : public e2e::TitleRunTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = e2e::Desktop::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        if (!e2e::ScriptFunctionsAct())
-            GTEST_SKIP() << "the script functions the title and its dialogs call do nothing in this build";
-        desktop = std::make_unique<e2e::Desktop>(dir.Path());
-        ASSERT_TRUE(desktop->Start()) << "the virtual display did not start";
-        game = std::make_unique<e2e::GameFolder>(fs::path(dir.Path()));
+        e2e::TitleRunTest::SetUp();
+        if (!Ready())
+            return;
         game->Remove("data/images", "splash");
         Silence(game->Path() / "sounds");
         Tone("sounds/music/menu.ogg", kMenuAmplitude, 20, 660);
@@ -141,9 +136,6 @@ protected:
         return e2e::WaitUntil([&] { return check(desktop->PixelAt(p.x, p.y)); }, within, 150ms);
     }
 
-    TempGameDir dir;
-    std::unique_ptr<e2e::Desktop> desktop;
-    std::unique_ptr<e2e::GameFolder> game;
     fs::path output;
     e2e::Child program;
 };

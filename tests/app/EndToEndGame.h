@@ -4,8 +4,12 @@
 #include "EndToEndDesktop.h"
 
 #include "base/ValueStore.h"
+#include "support/TempGameDir.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +49,29 @@ struct SavedGame {
     std::string bytes;
 };
 SavedGame ReadSavedGame(const std::filesystem::path& profile);
+
+// A run through the title and its dialogs: skipped where the tools or the
+// script functions are missing, else a virtual display started and a copy
+// of the sample game in a temporary folder.
+class TitleRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = Desktop::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        if (!ScriptFunctionsAct())
+            GTEST_SKIP() << "the script functions the title and its dialogs call do nothing in this build";
+        desktop = std::make_unique<Desktop>(dir.Path());
+        ASSERT_TRUE(desktop->Start()) << "the virtual display did not start";
+        game = std::make_unique<GameFolder>(std::filesystem::path(dir.Path()));
+    }
+    // Whether the rest of a derived SetUp should go on.
+    bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    TempGameDir dir;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<GameFolder> game;
+};
 
 } // namespace e2e

@@ -47,18 +47,13 @@ bool TitleSky(uint32_t p) { return Near(p, 0x221C3F, 12); }    // the title wher
 bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
 bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 
-class ProfileEndToEnd : public ::testing::Test {
+class ProfileEndToEnd : public e2e::TitleRunTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = e2e::Desktop::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        if (!e2e::ScriptFunctionsAct())
-            GTEST_SKIP() << "the script functions the title and its dialogs call do nothing in this build";
-        desktop = std::make_unique<e2e::Desktop>(dir.Path());
-        ASSERT_TRUE(desktop->Start()) << "the virtual display did not start";
-        game = std::make_unique<e2e::GameFolder>(fs::path(dir.Path()));
+        e2e::TitleRunTest::SetUp();
+        if (!Ready())
+            return;
         // Straight to the title: no splash screens, no opening video.
         game->Remove("data/images", "splash");
         game->Remove("video/preintro.ogv");
@@ -123,9 +118,6 @@ protected:
         EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 
-    TempGameDir dir;
-    std::unique_ptr<e2e::Desktop> desktop;
-    std::unique_ptr<e2e::GameFolder> game;
     e2e::Child program;
 };
 
