@@ -71,6 +71,21 @@ inline bool MaskMarked(uint32_t pixel) { return (pixel & 0xFF) > 128; }
 inline constexpr int kMaxMapSide = 256;
 std::optional<PuzzleKit::GridShape> MapGrid(McfFile* scene, const McfObject* map, int startCell,
                                             const std::string& what);
+// A board on a map picture started: its grid, its back-to-front drawing
+// order and a default cell for each grid cell; false, leaving all three as
+// they were, when the map has no grid.
+template <typename Cell>
+bool StartMapBoard(McfFile* scene, const McfObject* map, int startCell, const std::string& what,
+                   PuzzleKit::GridShape& shape, std::vector<PuzzleKit::GridCell>& order, std::vector<Cell>& cells)
+{
+    const std::optional<PuzzleKit::GridShape> grid = MapGrid(scene, map, startCell, what);
+    if (!grid)
+        return false;
+    shape = *grid;
+    order = PuzzleKit::BackToFrontOrder(shape);
+    cells.resize(static_cast<size_t>(shape.Columns()) * static_cast<size_t>(shape.Rows()));
+    return true;
+}
 // The cell next to one in a direction (0 left, 1 up, 2 right, 3 down), or -1.
 int StepNeighbour(const PuzzleKit::GridShape& shape, int cell, int direction);
 

@@ -48,13 +48,9 @@ void CMaze::BuildGrid()
         open = false;
     if (!mMap)
         return;
-    const std::optional<GridShape> grid = BoardKit::MapGrid(mScene, mMap, kStartCell, "the maze map");
-    if (!grid)
+    if (!BoardKit::StartMapBoard(mScene, mMap, kStartCell, "the maze map", mShape, mOrder, mCells))
         return;
-    mShape = *grid;
     const int w = mShape.Columns(), h = mShape.Rows();
-    mOrder = BackToFrontOrder(mShape);
-    mCells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             Cell& cell = mCells[static_cast<size_t>(j * w + i)];

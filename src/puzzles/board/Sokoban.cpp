@@ -70,13 +70,9 @@ void CSokoban::BuildGrid()
     fProgress = 0;
     if (!mMaskBlock)
         return;
-    const std::optional<GridShape> grid = BoardKit::MapGrid(mScene, mMaskBlock, kStartCell, "the box map");
-    if (!grid)
+    if (!BoardKit::StartMapBoard(mScene, mMaskBlock, kStartCell, "the box map", mShape, mOrder, mCells))
         return;
-    mShape = *grid;
     const int w = mShape.Columns(), h = mShape.Rows();
-    mOrder = BackToFrontOrder(mShape);
-    mCells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
             Cell& cell = mCells[static_cast<size_t>(r * w + c)];
