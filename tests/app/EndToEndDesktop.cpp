@@ -39,10 +39,18 @@ std::string FindProgram(const std::string& name)
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
 {
+    // A variable the caller gives replaces the one of this process.
+    auto given = [&](const std::string& v) {
+        const std::string name = v.substr(0, v.find('=') + 1);
+        for (const std::string& x : extra)
+            if (x.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("SDL_", 0) != 0 && v.rfind("XDG_DATA_HOME=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
+        if (v.rfind("SDL_", 0) != 0 && v.rfind("XDG_DATA_HOME=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 && !given(v))
             env.push_back(v);
     }
     env.insert(env.end(), extra.begin(), extra.end());

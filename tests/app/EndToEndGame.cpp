@@ -51,8 +51,11 @@ fs::path GameFolder::UserFile(const std::string& name) const
 
 std::vector<std::string> GameFolder::Environment(const Desktop& desktop, const std::vector<std::string>& extra) const
 {
+    // In the sanitizer build the display's client libraries (loaded and
+    // unloaded by the X11 video driver) leak at exit; the engine's own leaks
+    // are checked by the in-process tests, memory errors still end the game.
     std::vector<std::string> vars = {"SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                                     "XDG_DATA_HOME=" + mUser.string()};
+                                     "XDG_DATA_HOME=" + mUser.string(), "ASAN_OPTIONS=detect_leaks=0"};
     bool audio = false;
     for (const std::string& v : extra)
         audio = audio || v.rfind("SDL_AUDIODRIVER=", 0) == 0;
