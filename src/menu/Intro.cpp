@@ -357,8 +357,12 @@ void Intro::MouseDown(int x, int y, int)
 {
     CutSceneCall call(this);
     if (IsSkipOffered())
-        if (McfFile* gui = IntroApp::SkipScene())
+        if (McfFile* gui = IntroApp::SkipScene()) {
+            // The button is found by its pixels: a click may come before the
+            // skip scene was ever drawn, so its images load here.
+            gui->LoadImages();
             gui->MouseDown(x, y);
+        }
 }
 
 void Intro::MouseMove(int x, int y)
@@ -373,8 +377,10 @@ void Intro::MouseUp(int x, int y, int)
 {
     CutSceneCall call(this);
     if (IsSkipOffered())
-        if (McfFile* gui = IntroApp::SkipScene())
+        if (McfFile* gui = IntroApp::SkipScene()) {
+            gui->LoadImages();
             gui->MouseUp(x, y);
+        }
 }
 
 void Intro::SetBox(int x, int y, int width, int height)
