@@ -12,6 +12,15 @@ function class_gui_panel._bbt()
     setobject("bar", {invisible = key == "" and 1 or 0})
 end
 
+-- A click on a carried item in the inventory row takes it on the cursor
+-- (or opens its close-up).
+function class_gui_panel._mousedown()
+    local name = class_items and class_items.itemat and class_items.itemat(mx or 0, my or 0)
+    if name then
+        cmd("item", name)
+    end
+end
+
 function class_gui_panel._mousedown_hint()
     cmd("hint", "")
 end
