@@ -5,7 +5,9 @@
 // clicked, and the hall's own music is heard once the hall is entered.
 // Every sound of the sample is made silent here except a few steady tones
 // of known levels.
+#include "ClipWriter.h"
 #include "EndToEndGame.h"
+#include "Pictures.h"
 #include "ToneWriter.h"
 #include "support/TempGameDir.h"
 
@@ -107,7 +109,24 @@ protected:
         Tone("sounds/music/menu.ogg", kMenuAmplitude, 20, 660);
         Tone("sounds/music/hall.ogg", kHallAmplitude, 20, 880);
         Tone("sounds/voiceovers/welcome.ogg", kVoiceAmplitude, 3, 440);
+        LongIntro();
         output = fs::path(dir.Path()) / "output.raw";
+    }
+
+    // The opening cut-scene made a minute long: the hall can then only come
+    // through the skip button within the wait below.
+    void LongIntro()
+    {
+        makeclip::ClipSettings clip;
+        clip.width = 64;
+        clip.height = 36;
+        clip.fpsNumerator = 2;
+        makeclip::ClipWriter writer(clip);
+        for (int k = 0; k < 120; ++k) {
+            makeclip::Picture p = makeclip::DawnScene(64, 36, k, 120);
+            writer.AddFrame(p.data(), 64 * 3);
+        }
+        std::ofstream(game->Path() / "video/intro.ogv", std::ios::binary | std::ios::trunc) << writer.Finish();
     }
 
     // Every Ogg sound of the sample made a short silence.
@@ -195,9 +214,9 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheCutSceneAndTheHallsMusic)
     const std::vector<int> duringCutScene = Peaks(ReadAll(output), beforePlay);
     EXPECT_FALSE(Heard(duringCutScene, kHallPeak)) << "the cut-scene mutes the music";
     // The click on the skip button; the hall shows once the cut-scene has
-    // gone (skipped, or at the clip's end when the click is lost).
+    // gone, long before the minute-long clip would end.
     ASSERT_TRUE(desktop->Click(kSkip.x, kSkip.y));
-    ASSERT_TRUE(Await(kHallWall, HallShown, 20s)) << "the hall did not show";
+    ASSERT_TRUE(Await(kHallWall, HallShown, 20s)) << "the hall did not show: the skip was lost";
 
     // The hall's entry in the scheme: its music.
     const size_t inHall = ReadAll(output).size();

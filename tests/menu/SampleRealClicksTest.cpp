@@ -54,7 +54,7 @@ TEST_F(SampleRealClicks, ClickingTheSkipButtonEndsTheOpeningCutScene)
     ASSERT_TRUE(intro->IsSkipOffered());
     ASSERT_FALSE(intro->bStopped);
 
-    Click(1256 + 20, 708 + 20);
+    PointAndClick(1256 + 20, 708 + 20); // the button lights up under the pointer first
     EXPECT_TRUE(game->mIntro.get() != intro || intro->bStopped) << "the click on the skip button did not stop it";
     for (int i = 0; i < 400 && game->mIntro; ++i)
         ASSERT_TRUE(RunFrame());

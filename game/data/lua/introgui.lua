@@ -19,12 +19,19 @@ function class_introgui._init()
     place()
 end
 
--- The button lights up under the pointer.
+-- The button lights up under the pointer. The highlight lies over the
+-- button, so the pointer on either is on the button.
 function class_introgui._update()
     local over = findobjectat()
-    setobject("skip_over", { hidden = (over == findobject("skip")) and 0 or 1 })
+    local on = over ~= nil and (over == findobject("skip") or over == findobject("skip_over"))
+    setobject("skip_over", { hidden = on and 0 or 1 })
 end
 
 function class_introgui._mousedown_skip()
+    cmd("SKIP")
+end
+
+-- A press on the lit button lands on its highlight.
+function class_introgui._mousedown_skip_over()
     cmd("SKIP")
 end
