@@ -3,7 +3,7 @@
 // hall's cabinet opened and its key taken, back to the title (the game is
 // saved there), the program ended by SIGTERM and started again, and the
 // saved game continued where it was left, the key still held.
-#include "EndToEndGame.h"
+#include "SampleTitleRun.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -20,79 +20,12 @@ using namespace std::chrono_literals;
 using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
+using namespace e2e::sample;
 
-// Points of the sample's layout (1366 x 768) and what shows there.
-struct Point {
-    int x, y;
-};
-constexpr Point kMoon{990, 130};        // the title's moon
-constexpr Point kNewPlayer{300, 570};   // the title's buttons
-constexpr Point kPlay{683, 430};
-constexpr Point kPanelLeft{470, 400};   // a dialog's panel, clear of its text
-constexpr Point kPanelRight{900, 400};
-constexpr Point kDialogYes{603, 450};   // (432, 450) of a dialog, centred
-constexpr Point kSkip{1256, 708};       // the cut-scene's skip button
-constexpr Point kCabinet{420, 440};     // the hall's cabinet
-constexpr Point kHallWall{60, 60};
-constexpr Point kKey{640, 432};         // the key on the cabinet's shelf
-constexpr Point kFrameWood{350, 384};   // the close-up's frame
 
-bool Near(uint32_t a, uint32_t b, int by = 24)
-{
-    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < by;
-}
-bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
-bool PanelShown(uint32_t p) { return Near(p, 0x22150C, 16); } // the dialogs' dark wood
-bool TitleSky(uint32_t p) { return Near(p, 0x221C3F, 12); }    // the title where dialogs stand
-bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
-bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 
-class ProfileEndToEnd : public e2e::TitleRunTest {
+class ProfileEndToEnd : public SampleTitleRun {
 protected:
-    void SetUp() override
-    {
-        e2e::TitleRunTest::SetUp();
-        if (!Ready())
-            return;
-        // Straight to the title: no splash screens, no opening video.
-        game->Remove("data/images", "splash");
-        game->Remove("video/preintro.ogv");
-    }
-
-    void Launch()
-    {
-        ASSERT_TRUE(program.Start(game->Command(), game->Environment(*desktop), dir.Path() + "/game.log", -1,
-                                  game->Path().string()));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return desktop->FindWindow(program.Pid()) || !program.Running(); }, 20s))
-            << "no window";
-        ASSERT_TRUE(program.Running()) << "the game ended by itself";
-        ASSERT_TRUE(Await(kMoon, TitleShown, 30s)) << "the title did not show";
-    }
-
-    // Polls the screen until the pixel at the point passes the check.
-    template <typename Check>
-    bool Await(Point p, Check check, std::chrono::milliseconds within)
-    {
-        return e2e::WaitUntil([&] { return check(desktop->PixelAt(p.x, p.y)); }, within, 150ms);
-    }
-    bool AwaitChange(Point p, uint32_t from, std::chrono::milliseconds within)
-    {
-        return Await(p, [from](uint32_t now) { return !Near(now, from); }, within);
-    }
-
-    // A dialog's panel, both sides of it.
-    bool AwaitDialog()
-    {
-        return Await(kPanelLeft, PanelShown, 10s) && Await(kPanelRight, PanelShown, 2s);
-    }
-    // The dialog gone from the title: until its fade ends it takes every
-    // click.
-    bool AwaitNoDialog()
-    {
-        const bool gone = Await(kPanelLeft, TitleSky, 10s);
-        std::this_thread::sleep_for(300ms);
-        return gone;
-    }
     // The close-up's frame, the screen behind it darkened.
     bool AwaitCloseUp(std::chrono::milliseconds within)
     {
@@ -100,25 +33,6 @@ protected:
                Await(kHallWall, [](uint32_t p) { return Red(p) < 60; }, 5s);
     }
 
-    // Escape in the game asks whether to go back to the title; Yes saves
-    // the game there.
-    void BackToTheTitle()
-    {
-        ASSERT_TRUE(desktop->Key("Escape"));
-        ASSERT_TRUE(AwaitDialog()) << "no dialog on Escape";
-        std::this_thread::sleep_for(700ms); // its fade
-        ASSERT_TRUE(desktop->Click(kDialogYes.x, kDialogYes.y));
-        ASSERT_TRUE(Await(kMoon, TitleShown, 20s)) << "the title did not come back";
-        ASSERT_TRUE(AwaitNoDialog()) << "the dialog stayed";
-    }
-
-    void Terminate()
-    {
-        const int status = program.Stop(SIGTERM, 20s);
-        EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    }
-
-    e2e::Child program;
 };
 
 TEST_F(ProfileEndToEnd, ANewPlayersGameIsSavedAtTheTitleAndContinuedAfterARestart)
@@ -127,19 +41,7 @@ TEST_F(ProfileEndToEnd, ANewPlayersGameIsSavedAtTheTitleAndContinuedAfterARestar
     const fs::path profile = game->UserFile("0.profile");
 
     // A new player, typed in the dialog the title's button opens.
-    ASSERT_TRUE(desktop->Click(kNewPlayer.x, kNewPlayer.y));
-    ASSERT_TRUE(AwaitDialog()) << "no new player dialog";
-    std::this_thread::sleep_for(700ms); // its fade
-    ASSERT_TRUE(desktop->Type("Ann"));
-    ASSERT_TRUE(desktop->Key("Return"));
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            ValueStore store;
-            return store.LoadFromPath(profile.string()) && store.ReadString("PROFILE_NAME") == "Ann";
-        },
-        10s))
-        << "no profile for the new player";
-    ASSERT_TRUE(AwaitNoDialog()) << "the dialog stayed";
+    ASSERT_NO_FATAL_FAILURE(NewPlayer("Ann", profile));
 
     // Play: the loading screen, then the hall's opening cut-scene, left
     // through its skip button once it is offered.

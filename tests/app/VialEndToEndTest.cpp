@@ -4,7 +4,7 @@
 // table; there the recipe is read and the three ingredients are picked up
 // and put into the vial one by one. The vial mixes them and casts its
 // spell, and the game saved at the title holds the spell's flag.
-#include "EndToEndGame.h"
+#include "SampleTitleRun.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +22,12 @@ using namespace std::chrono_literals;
 using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
+using namespace e2e::sample;
 
-// Points of the sample's layout (1366 x 768).
-struct Point {
-    int x, y;
-};
-constexpr Point kMoon{990, 130};        // the title's moon
-constexpr Point kNewPlayer{300, 570};   // the title's buttons
-constexpr Point kPlay{683, 430};
-constexpr Point kPanelLeft{470, 400};   // a dialog's panel, clear of its text
-constexpr Point kPanelRight{900, 400};
-constexpr Point kDialogYes{603, 450};   // (432, 450) of a dialog, centred
-constexpr Point kSkip{1256, 708};       // the cut-scene's skip button
-constexpr Point kHallWall{60, 60};
-constexpr Point kCabinet{420, 440};     // the hall
-constexpr Point kDoor{720, 400};
-constexpr Point kKey{640, 432};         // the cabinet's close-up
-constexpr Point kCloseUpBack{683, 590};
-constexpr Point kFrameWood{350, 384};
+// Points of the sample's layout (1366 x 768) beyond the title's and the
+// cabinet's.
+constexpr Point kDoor{720, 400};        // the hall
+constexpr Point kCloseUpBack{683, 590}; // the cabinet's close-up
 constexpr Point kToHearth{940, 600};    // the garden
 constexpr Point kToAlchemy{960, 640};   // the hearth
 constexpr Point kBook{250, 540};        // the alchemist's table
@@ -55,56 +43,10 @@ constexpr std::array<Ingredient, 3> kIngredients{{{"herb", {700, 560}}, {"crysta
 // is told from the next.
 constexpr std::array<Point, 3> kBackdrop{{{60, 60}, {300, 180}, {1000, 110}}};
 
-bool Near(uint32_t a, uint32_t b, int by = 24)
-{
-    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < by;
-}
-bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
-bool PanelShown(uint32_t p) { return Near(p, 0x22150C, 16); } // the dialogs' dark wood
-bool TitleSky(uint32_t p) { return Near(p, 0x221C3F, 12); }    // the title where dialogs stand
-bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
-bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 bool Dark(uint32_t p) { return Red(p) + Green(p) + Blue(p) < 30; }
 
-class VialEndToEnd : public e2e::TitleRunTest {
+class VialEndToEnd : public SampleTitleRun {
 protected:
-    void SetUp() override
-    {
-        e2e::TitleRunTest::SetUp();
-        if (!Ready())
-            return;
-        // Straight to the title: no splash screens, no opening video.
-        game->Remove("data/images", "splash");
-        game->Remove("video/preintro.ogv");
-    }
-
-    void Launch()
-    {
-        ASSERT_TRUE(program.Start(game->Command(), game->Environment(*desktop), dir.Path() + "/game.log", -1,
-                                  game->Path().string()));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return desktop->FindWindow(program.Pid()) || !program.Running(); }, 20s))
-            << "no window";
-        ASSERT_TRUE(program.Running()) << "the game ended by itself";
-        ASSERT_TRUE(Await(kMoon, TitleShown, 30s)) << "the title did not show";
-    }
-
-    template <typename Check>
-    bool Await(Point p, Check check, std::chrono::milliseconds within)
-    {
-        return e2e::WaitUntil([&] { return check(desktop->PixelAt(p.x, p.y)); }, within, 150ms);
-    }
-    bool AwaitChange(Point p, uint32_t from, std::chrono::milliseconds within)
-    {
-        return Await(p, [from](uint32_t now) { return !Near(now, from); }, within);
-    }
-    bool AwaitDialog() { return Await(kPanelLeft, PanelShown, 10s) && Await(kPanelRight, PanelShown, 2s); }
-    bool AwaitNoDialog()
-    {
-        const bool gone = Await(kPanelLeft, TitleSky, 10s);
-        std::this_thread::sleep_for(300ms);
-        return gone;
-    }
-
     std::array<uint32_t, kBackdrop.size()> Backdrop()
     {
         e2e::Screenshot shot;
@@ -148,7 +90,6 @@ protected:
         return desktop->Click(p.x, p.y) && AwaitChange(p, before, 10s);
     }
 
-    e2e::Child program;
 };
 
 TEST_F(VialEndToEnd, TheVialMixedByClicksCastsItsSpellAndTheSavedGameHoldsIt)
@@ -157,19 +98,7 @@ TEST_F(VialEndToEnd, TheVialMixedByClicksCastsItsSpellAndTheSavedGameHoldsIt)
     const fs::path profile = game->UserFile("0.profile");
 
     // A new player, then Play, past the opening cut-scene.
-    ASSERT_TRUE(desktop->Click(kNewPlayer.x, kNewPlayer.y));
-    ASSERT_TRUE(AwaitDialog()) << "no new player dialog";
-    std::this_thread::sleep_for(700ms); // its fade
-    ASSERT_TRUE(desktop->Type("Ann"));
-    ASSERT_TRUE(desktop->Key("Return"));
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-            ValueStore store;
-            return store.LoadFromPath(profile.string()) && store.ReadString("PROFILE_NAME") == "Ann";
-        },
-        10s))
-        << "no profile for the new player";
-    ASSERT_TRUE(AwaitNoDialog()) << "the dialog stayed";
+    ASSERT_NO_FATAL_FAILURE(NewPlayer("Ann", profile));
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
     ASSERT_TRUE(Await(kMoon, [](uint32_t p) { return !TitleShown(p); }, 20s)) << "the game did not start";
     ASSERT_TRUE(Await(kSkip, SkipShown, 30s)) << "no skip button";
@@ -227,12 +156,7 @@ TEST_F(VialEndToEnd, TheVialMixedByClicksCastsItsSpellAndTheSavedGameHoldsIt)
         }
         std::this_thread::sleep_for(8s);
         const std::string before = e2e::ReadSavedGame(profile).bytes;
-        ASSERT_TRUE(desktop->Key("Escape"));
-        ASSERT_TRUE(AwaitDialog()) << "no dialog on Escape";
-        std::this_thread::sleep_for(700ms); // its fade
-        ASSERT_TRUE(desktop->Click(kDialogYes.x, kDialogYes.y));
-        ASSERT_TRUE(Await(kMoon, TitleShown, 20s)) << "the title did not come back";
-        ASSERT_TRUE(AwaitNoDialog()) << "the dialog stayed";
+        ASSERT_NO_FATAL_FAILURE(BackToTheTitle());
         ASSERT_TRUE(e2e::WaitUntil(
             [&] {
                 saved = e2e::ReadSavedGame(profile);
@@ -242,8 +166,7 @@ TEST_F(VialEndToEnd, TheVialMixedByClicksCastsItsSpellAndTheSavedGameHoldsIt)
             << "the game was not saved at the title";
     }
     ASSERT_TRUE(spellDone(saved)) << "the saved game does not hold the spell's flag";
-    const int status = program.Stop(SIGTERM, 20s);
-    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    Terminate();
 
     // The vial took all three: none is carried any more, and its own
     // marks were cleared when the spell was cast.
