@@ -10,6 +10,7 @@
 #include "menu/Dialogs.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/FuzzFrames.h"
 #include "support/FuzzGameFolder.h"
 
 #include <SDL.h>
@@ -153,12 +154,15 @@ struct Fixture {
         dc->SetRenderer(renderer);
         dc->SetWindowSize(64, 64);
         gDrawContext = dc.get();
+        // After the app, which installs the unbounded runner this wraps.
+        frames = std::make_unique<BoundedFrames>();
     }
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Kite::GameApp> app;
     std::unique_ptr<DrawContext> dc;
+    std::unique_ptr<BoundedFrames> frames;
 };
 
 } // namespace
@@ -169,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lua_State* L = gLuaState;
     if (!L)
         return 0;
+    fixture->frames->Reset();
     auto scene = std::make_unique<Kite::McfFile>("room", true);
     SetLuaContext(scene.get(), scene->GetObject(1));
     Reader in{data, size};
