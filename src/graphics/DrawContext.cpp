@@ -36,7 +36,7 @@ DrawContext::Mapping DrawContext::FillMapping() const
     return m;
 }
 
-DrawContext::Mapping DrawContext::ImageMapping() const
+DrawContext::Mapping DrawContext::UnzoomedImageMapping() const
 {
     Mapping m;
     int width, height;
@@ -47,6 +47,12 @@ DrawContext::Mapping DrawContext::ImageMapping() const
         m.sx = static_cast<float>(mWindowWidth + 1) / static_cast<float>(width);
         m.sy = static_cast<float>(mWindowHeight + 1) / static_cast<float>(height);
     }
+    return m;
+}
+
+DrawContext::Mapping DrawContext::ImageMapping() const
+{
+    Mapping m = UnzoomedImageMapping();
     if (gZoomEnabled) {
         m.sx *= gZoomScale;
         m.sy *= gZoomScale;
@@ -54,6 +60,19 @@ DrawContext::Mapping DrawContext::ImageMapping() const
         m.oy = gZoomOffsetY;
     }
     return m;
+}
+
+bool DrawContext::DrawsOnCpu() const
+{
+    SDL_RendererInfo info{};
+    return mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void DrawContext::GetImageScale(float& sx, float& sy) const
+{
+    const Mapping m = UnzoomedImageMapping();
+    sx = m.sx;
+    sy = m.sy;
 }
 
 bool DrawContext::EnsureLoaded(Kite::Image* image) const

@@ -88,6 +88,15 @@ public:
                          int* lastWidth = nullptr);
     int GetWordWrappedHeight(int width, const std::string& text, int lineSpacing, int* maxWidth = nullptr);
 
+    // True when the renderer draws on the CPU, pixel after pixel (SDL's
+    // software renderer): there a turned sprite costs many times a plain
+    // copy of the same size.
+    bool DrawsOnCpu() const;
+    // Window pixels per logical pixel of images and triangles while no zoom
+    // is on: an image drawn at the logical point (x, y) lands on the window
+    // pixel (x * sx, y * sy).
+    void GetImageScale(float& sx, float& sy) const;
+
     // Introspection for tests and tools.
     int GetBatchCount() const { return mBatchCount; }
     Kite::Image* GetBatchImage() const { return mBatchImage; }
@@ -97,6 +106,7 @@ private:
         float sx = 1, sy = 1, ox = 0, oy = 0;
     };
     Mapping ImageMapping() const; // images, triangles, clip rectangle
+    Mapping UnzoomedImageMapping() const;
     Mapping FillMapping() const;  // fills and lines: no zoom, no pan
     bool EnsureLoaded(Kite::Image* image) const;
     void DrawBatch();

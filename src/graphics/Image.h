@@ -71,6 +71,9 @@ public:
     int GetWidth() override { return mWidth; }
     int GetHeight() override { return mHeight; }
     void CommitBits() override;
+    // Uploads the pixels of one rectangle only (all of them while there is
+    // no texture yet).
+    void CommitRect(int x, int y, int width, int height);
 
 protected:
     bool IsMemoryImage() const override { return true; }

@@ -82,6 +82,35 @@ TEST_F(DrawContextTest, ScaledWindowMapsByWindowPlusOne)
     ExpectRect(Find(kBlue), 50, 25, 20, 11);
 }
 
+TEST_F(DrawContextTest, ImageScaleIsWhereAnUnzoomedImageLands)
+{
+    struct Case {
+        int windowWidth, windowHeight;
+    } cases[] = {{1366, 768}, {683, 384}, {1920, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowWidth);
+        Close();
+        Open(c.windowWidth, c.windowHeight, 1366, 768);
+        auto image = Solid("red", 0xFFFF0000, 40, 20);
+        gZoomEnabled = true; // without effect at scale 1 and no pan
+        float sx = 0, sy = 0;
+        mDc->GetImageScale(sx, sy);
+        EXPECT_FLOAT_EQ(sx, static_cast<float>(c.windowWidth + 1) / 1366);
+        EXPECT_FLOAT_EQ(sy, static_cast<float>(c.windowHeight + 1) / 768);
+        mDc->DrawImage(image.get(), 90, 40);
+        const SDL_Rect r = Find(kRed, 400, 200);
+        EXPECT_EQ(r.x, static_cast<int>(90 * sx));
+        EXPECT_EQ(r.y, static_cast<int>(40 * sy));
+    }
+}
+
+TEST_F(DrawContextTest, DrawsOnCpuWithTheSoftwareRenderer)
+{
+    EXPECT_TRUE(mDc->DrawsOnCpu());
+    DrawContext none;
+    EXPECT_FALSE(none.DrawsOnCpu());
+}
+
 TEST_F(DrawContextTest, ZoomAndPanApplyToImagesNotFills)
 {
     auto image = Solid("red", 0xFFFF0000);
