@@ -194,19 +194,23 @@ inline __m128i OverTwo(__m128i texels, __m128i color, __m128i under)
 }
 #endif
 
-void BlendSpan(const uint32_t* texels, int n, uint32_t color, uint32_t* out)
+// n texels, each given by next(), laid over the words from out on.
+template <typename NextTexel>
+void BlendRun(NextTexel next, int64_t n, uint32_t color, uint32_t* out)
 {
-    int i = 0;
+    int64_t i = 0;
 #if defined(__SSE2__)
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
     for (; i + 2 <= n; i += 2) {
-        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + i));
+        const uint32_t first = next(), second = next();
+        const __m128i t = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
+                                             _mm_cvtsi32_si128(static_cast<int>(second)));
         const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), OverTwo(t, color16, u));
     }
 #endif
     for (; i < n; ++i)
-        out[i] = Over(texels[i], color, out[i]);
+        out[i] = Over(next(), color, out[i]);
 }
 
 void BlendTriangle(const TriVertex* v, const Texels& texels, const PremultipliedPixels& target)
@@ -289,8 +293,6 @@ void BlendTriangle(const TriVertex* v, const Texels& texels, const Premultiplied
 
     const uint32_t color = v[0].color;
     const int64_t width = right - left;
-    constexpr int kChunk = 128;
-    uint32_t fetched[kChunk];
     for (int64_t y = top; y < bottom; ++y) {
         int64_t first = 0, last = width - 1;
         for (Bound& b : bounds) {
@@ -307,28 +309,28 @@ void BlendTriangle(const TriVertex* v, const Texels& texels, const Premultiplied
             u.MoveTo(first);
             tv.MoveTo(first);
             uint32_t* out = target.pixels + (y - target.area.y) * target.pitch + (left + first - target.area.x);
-            int64_t fu = u.FixedStart(), fv = tv.FixedStart();
-            Quotient eu = u.Start(), ev = tv.Start();
-            for (int64_t x = first; x <= last;) {
-                const int n = static_cast<int>(std::min<int64_t>(kChunk, last - x + 1));
-                if (fixed) {
-                    for (int i = 0; i < n; ++i) {
-                        fetched[i] = texels.pixels[(fv >> 32) * texels.width + (fu >> 32)];
-                        fu += u.FixedAlong();
-                        fv += tv.FixedAlong();
-                    }
-                } else {
-                    for (int i = 0; i < n; ++i) {
+            if (fixed) {
+                int64_t fu = u.FixedStart(), fv = tv.FixedStart();
+                const int64_t du = u.FixedAlong(), dv = tv.FixedAlong();
+                BlendRun(
+                    [&] {
+                        const uint32_t texel = texels.pixels[(fv >> 32) * texels.width + (fu >> 32)];
+                        fu += du;
+                        fv += dv;
+                        return texel;
+                    },
+                    last - first + 1, color, out);
+            } else {
+                Quotient eu = u.Start(), ev = tv.Start();
+                BlendRun(
+                    [&] {
                         const int64_t tx = std::clamp<int64_t>(eu.Floor(), 0, texels.width - 1);
                         const int64_t ty = std::clamp<int64_t>(ev.Floor(), 0, texels.height - 1);
-                        fetched[i] = texels.pixels[ty * texels.width + tx];
                         eu.Add(u.AlongStep());
                         ev.Add(tv.AlongStep());
-                    }
-                }
-                BlendSpan(fetched, n, color, out);
-                out += n;
-                x += n;
+                        return texels.pixels[ty * texels.width + tx];
+                    },
+                    last - first + 1, color, out);
             }
         }
         u.NextRow();
@@ -338,21 +340,58 @@ void BlendTriangle(const TriVertex* v, const Texels& texels, const Premultiplied
 
 // 256 / a in 16.16, rounded up, so that dividing by the alpha is a
 // multiplication; an opaque word keeps its colour, a clear one has none.
-constexpr std::array<uint32_t, 256> kInverseAlpha = [] {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t a = 1; a < 255; ++a)
-        table[a] = ((256u << 16) + a - 1) / a;
-    table[255] = 1u << 16;
+// It is kept split into 16-bit halves, one copy for each lane of a word
+// (blue, green, red, alpha); the alpha lane gets 1 and 0, so that it stays.
+struct InverseAlpha {
+    std::array<uint64_t, 256> high{}, low{};
+};
+constexpr InverseAlpha kInverseAlpha = [] {
+    InverseAlpha table;
+    for (uint64_t a = 0; a < 256; ++a) {
+        const uint64_t inverse = a == 0 ? 0 : a == 255 ? 1u << 16 : ((256u << 16) + a - 1) / a;
+        const uint64_t high = inverse >> 16, low = inverse & 0xFFFF;
+        table.high[a] = high | high << 16 | high << 32 | uint64_t{1} << 48;
+        table.low[a] = low | low << 16 | low << 32;
+    }
     return table;
 }();
 
+// A channel (taken as no more than the alpha) divided by the alpha:
+// (c inverse + 0xFFFF) >> 16, at most 255.
 inline uint32_t Unpremultiplied(uint32_t word)
 {
-    const uint32_t inverse = kInverseAlpha[word >> 24];
-    const uint32_t r = std::min<uint32_t>(255, (((word >> 16) & 0xFF) * inverse + 0xFFFF) >> 16);
-    const uint32_t g = std::min<uint32_t>(255, (((word >> 8) & 0xFF) * inverse + 0xFFFF) >> 16);
-    const uint32_t b = std::min<uint32_t>(255, ((word & 0xFF) * inverse + 0xFFFF) >> 16);
-    return (word & 0xFF000000u) | r << 16 | g << 8 | b;
+    const uint32_t a = word >> 24;
+    const uint32_t high = static_cast<uint32_t>(kInverseAlpha.high[a] & 0xFFFF);
+    const uint32_t low = static_cast<uint32_t>(kInverseAlpha.low[a] & 0xFFFF);
+    const auto channel = [&](uint32_t c) {
+        c = std::min(c, a);
+        return std::min<uint32_t>(255, c * high + ((c * low + 0xFFFF) >> 16));
+    };
+    return a << 24 | channel((word >> 16) & 0xFF) << 16 | channel((word >> 8) & 0xFF) << 8 | channel(word & 0xFF);
+}
+
+void UnpremultiplyRow(uint32_t* row, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    for (; i + 2 <= n; i += 2) {
+        const uint32_t a0 = row[i] >> 24, a1 = row[i + 1] >> 24;
+        const auto lanes = [](const std::array<uint64_t, 256>& table, uint32_t first, uint32_t second) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&table[first])),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&table[second])));
+        };
+        const __m128i high = lanes(kInverseAlpha.high, a0, a1), low = lanes(kInverseAlpha.low, a0, a1);
+        __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)), zero);
+        c = _mm_min_epi16(c, _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF));
+        const __m128i whole = _mm_add_epi16(_mm_mullo_epi16(c, high), _mm_mulhi_epu16(c, low));
+        // One more where the low product leaves a remainder.
+        const __m128i up = _mm_add_epi16(one, _mm_cmpeq_epi16(_mm_mullo_epi16(c, low), zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(_mm_add_epi16(whole, up), zero));
+    }
+#endif
+    for (; i < n; ++i)
+        row[i] = Unpremultiplied(row[i]);
 }
 
 } // namespace
@@ -373,11 +412,8 @@ void UnpremultiplyPixels(const PremultipliedPixels& picture, const IntRect& rect
     const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
     const int x1 = std::min(rect.x + rect.width, picture.area.width);
     const int y1 = std::min(rect.y + rect.height, picture.area.height);
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* row = picture.pixels + static_cast<int64_t>(y) * picture.pitch;
-        for (int x = x0; x < x1; ++x)
-            row[x] = Unpremultiplied(row[x]);
-    }
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        UnpremultiplyRow(picture.pixels + static_cast<int64_t>(y) * picture.pitch + x0, x1 - x0);
 }
 
 } // namespace Kite

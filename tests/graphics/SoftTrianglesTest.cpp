@@ -187,7 +187,7 @@ TEST(UnpremultiplyPixelsTest, ColourDividedByAlphaRoundedUp)
     const Case cases[] = {
         {0x00000000u, 0x00000000u}, {0x00102030u, 0x00000000u}, {0xFF102030u, 0xFF102030u},
         {0x80404040u, 0x80808080u}, {0x40404040u, 0x40FFFFFFu}, {0x01010000u, 0x01FF0000u},
-        {0x64283C50u, 0x64679ACDu},
+        {0x64283C50u, 0x64679ACDu}, {0x10FF0000u, 0x10FF0000u}, // colour above its alpha
     };
     std::vector<uint32_t> words;
     for (const Case& c : cases)
@@ -196,6 +196,36 @@ TEST(UnpremultiplyPixelsTest, ColourDividedByAlphaRoundedUp)
     Kite::UnpremultiplyPixels(Kite::PremultipliedPixels{words.data(), n, IntRect{0, 0, n, 1}}, IntRect{0, 0, n, 1});
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(words[static_cast<size_t>(i)], cases[i].plain) << std::hex << cases[i].premultiplied;
+}
+
+// Every alpha and colour, one word alone and two side by side (which may
+// take another way through the code): the plain colour laid over black by
+// the software renderer's blending, (plain x alpha) >> 8, gives the
+// premultiplied colour back (an opaque one is copied as it is), unless
+// that would need more than 255.
+TEST(UnpremultiplyPixelsTest, EveryAlphaAndColourComesBackThroughTheBlend)
+{
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c <= a; ++c) {
+            const uint32_t word = a << 24 | c << 16 | (a - c) << 8 | c / 2;
+            uint32_t alone = word, pair[2] = {word, word};
+            Kite::UnpremultiplyPixels(Kite::PremultipliedPixels{&alone, 1, IntRect{0, 0, 1, 1}}, IntRect{0, 0, 1, 1});
+            Kite::UnpremultiplyPixels(Kite::PremultipliedPixels{pair, 2, IntRect{0, 0, 2, 1}}, IntRect{0, 0, 2, 1});
+            ASSERT_EQ(pair[0], alone) << std::hex << word;
+            ASSERT_EQ(pair[1], alone) << std::hex << word;
+            ASSERT_EQ(alone >> 24, a);
+            for (int shift : {0, 8, 16}) {
+                const uint32_t plain = (alone >> shift) & 0xFF, premultiplied = (word >> shift) & 0xFF;
+                if (a == 0)
+                    ASSERT_EQ(plain, 0u);
+                else if (a == 255) // drawn as it is
+                    ASSERT_EQ(plain, premultiplied);
+                else if (plain < 255)
+                    ASSERT_EQ(plain * a >> 8, premultiplied) << std::hex << word << " " << shift;
+                else
+                    ASSERT_GE(255 * a >> 8, premultiplied - 1) << std::hex << word << " " << shift;
+            }
+        }
 }
 
 } // namespace
