@@ -204,7 +204,7 @@ IntRect MazeFog::ChangedPuffs()
         }
         shown.frame = mFrame;
         // Until it changes visibly, a puff keeps the alpha it is shown with.
-        d.alpha = shown.alpha;
+        d.shown = shown.alpha;
     }
     // Puffs that are gone (their fog cleared) leave their square to draw.
     std::erase_if(mShownCells, [&](int cell) {
@@ -234,12 +234,16 @@ void MazeFog::Refresh(const IntRect& rect, const uint32_t* texels, int texelWidt
                                      pitch, r};
     const Texels source{texels, texelWidth, texelHeight};
     std::array<TriVertex, 6> quad;
-    for (const Drawn& d : mDrawn) {
-        if (Empty(Intersect(d.reach, r)))
+    for (Drawn& d : mDrawn) {
+        const IntRect part = Intersect(d.reach, r);
+        if (Empty(part))
             continue;
+        // A puff drawn whole takes its alpha of this frame.
+        if (part == d.reach)
+            d.shown = mShown[static_cast<size_t>(d.cell)].alpha = d.alpha;
         quad = d.quad;
         for (TriVertex& v : quad)
-            v.color = (v.color & 0xFFFFFFu) | static_cast<uint32_t>(d.alpha) << 24;
+            v.color = (v.color & 0xFFFFFFu) | static_cast<uint32_t>(d.shown) << 24;
         BlendSoftTriangles(quad.data(), 2, source, target);
     }
     UnpremultiplyPixels(PremultipliedPixels{bits, pitch, mPixels}, local);

@@ -67,12 +67,13 @@ public:
 
 private:
     // A puff as drawn this frame: its two triangles in window pixels, the
-    // square its corners stay in at any turn, and its alpha.
+    // square its corners stay in at any turn, its alpha and the alpha the
+    // picture shows it with.
     struct Drawn {
         int cell = 0;
         std::array<TriVertex, 6> quad;
         IntRect reach;
-        int alpha = 0;
+        int alpha = 0, shown = 0;
     };
     // What the picture shows of a cell's puff.
     struct Shown {
