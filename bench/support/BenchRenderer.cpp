@@ -117,6 +117,14 @@ void Stage::CheckDrawn(benchmark::State& state) const
         state.SkipWithError("nothing was drawn");
 }
 
+void FinishDrawing(SDL_Renderer* renderer)
+{
+    SDL_RenderFlush(renderer);
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
 double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -129,6 +137,31 @@ double Median(std::vector<double> samples)
     std::sort(samples.begin(), samples.end());
     const size_t n = samples.size();
     return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+double Percentile(std::vector<double> samples, double share)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const double at = std::clamp(share, 0.0, 1.0) * static_cast<double>(samples.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, samples.size() - 1);
+    return samples[below] + (samples[above] - samples[below]) * (at - static_cast<double>(below));
+}
+
+void ReportGoalAndBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
+                           const std::string& unit, const std::string& baselineName, double baseline)
+{
+    char text[400];
+    const double ratio = baseline > 0 ? figure / baseline : 0;
+    std::snprintf(text, sizeof text, "%s: %.3g %s, goal <= %.3g %s (%s); %s %.3g %s, ratio %.2f%s", what.c_str(),
+                  figure, unit.c_str(), goal, unit.c_str(), figure <= goal ? "met" : "NOT met", baselineName.c_str(),
+                  baseline, unit.c_str(), ratio, baseline > goal ? " (the floor is above the goal)" : "");
+    state.SetLabel(text);
+    state.counters["of_goal"] = figure / goal;
+    state.counters["baseline"] = baseline;
+    state.counters["ratio"] = ratio;
 }
 
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,

@@ -53,8 +53,14 @@ private:
     int mWidth, mHeight;
 };
 
+// Draws everything queued and waits until it is on the target: a flush
+// and one pixel read back (an accelerated renderer draws asynchronously).
+void FinishDrawing(SDL_Renderer* renderer);
+
 // Seconds on the monotonic clock.
 double Now();
+// The value below which the given share (0..1) of the samples lie.
+double Percentile(std::vector<double> samples, double share);
 // The median of a list of samples (0 for none).
 double Median(std::vector<double> samples);
 
@@ -62,6 +68,12 @@ double Median(std::vector<double> samples);
 // goal)"; the ratio is also set as the counter "ratio".
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
                      const std::string& unit);
+// A figure against its upper goal and the same work done by a baseline in
+// the same run: "<what>: 3.1 ms, goal <= 4 ms (met); <baseline> 2.9 ms,
+// ratio 1.07", noting when the baseline itself is above the goal (the
+// floor); counters "of_goal", "baseline" and "ratio".
+void ReportGoalAndBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
+                           const std::string& unit, const std::string& baselineName, double baseline);
 // A ratio against a baseline that must reach at least (or at most) goal.
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast);
 
