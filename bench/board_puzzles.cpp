@@ -60,21 +60,12 @@ struct Folder {
     Folder()
     {
         dir = bench::EnterNewGameFolder("/tmp/kite-bench-board-XXXXXX");
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = static_cast<char>(128);
-        tga[14] = 64;
-        tga[16] = 32;
-        tga[17] = 0x28;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const bool hedge = x < 64 && (x * 7 + y * 3) % 5 == 0 && !(x == 15 && y == 5);
-                const unsigned char b = x < 64 ? (hedge ? 255 : 0) : 0x40;
-                tga += static_cast<char>(b);
-                tga += static_cast<char>(x < 64 ? 0 : 0xA0);
-                tga += static_cast<char>(x < 64 ? 0 : 0x60);
-                tga += static_cast<char>(0xFF);
-            }
+        const std::string tga = bench::Tga(128, 64, [](int x, int y) -> uint32_t {
+            if (x >= 64)
+                return 0xFF60A040u;
+            const bool hedge = (x * 7 + y * 3) % 5 == 0 && !(x == 15 && y == 5);
+            return hedge ? 0xFF0000FFu : 0xFF000000u;
+        });
         std::string maze = Obj("MAP", 10, 10, 64, 64) + Obj("FRONT", 320, 470, 20, 10, 64) +
                            Obj("BUSH_1", 0, 0, 30, 30, 64) + Obj("SMOKE", 0, 0, 40, 40, 64) +
                            Obj("OK", 600, 40, 20, 20, 64) + Obj("BACKDROP", 320, 240, 64, 64, 64);
@@ -86,8 +77,7 @@ struct Folder {
         for (const auto& [name, objects] : {std::pair<std::string, std::string>{"bench_maze", maze},
                                             std::pair<std::string, std::string>{"bench_virus", virus}}) {
             WriteFile("data/xml/" + name + ".xml", "<resource>" + objects + "</resource>");
-            WriteFile("data/" + name + "/" + name + ".tga", tga);
-            WriteFile("data/" + name + "/" + name + ".gif", "placeholder");
+            bench::WriteScenePicture(name, tga);
         }
         InitLua();
     }
