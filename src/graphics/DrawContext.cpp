@@ -144,7 +144,12 @@ void DrawContext::CopyImage(Kite::Image* image, const IntRect& dest, const IntRe
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
     }
-    SDL_SetTextureBlendMode(texture, mDrawMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // A picture with nothing to see through, drawn opaque, is the same
+    // copied as blended; copying is the faster.
+    const bool opaque = image->bOpaque && (!bColorizeImages || mColor.a == 255);
+    SDL_SetTextureBlendMode(texture, mDrawMode == 1 ? SDL_BLENDMODE_ADD
+                                     : opaque      ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND);
     SDL_Rect src{source.x, source.y, source.width, source.height};
     SDL_RenderCopy(mRenderer, texture, &src, &dst);
 }

@@ -51,6 +51,9 @@ public:
     SDL_Texture* GetTexture() const { return mTexture.get(); }
 
     bool bScaleWithWindow = true;
+    // Every pixel is opaque (known once the image is loaded from its file):
+    // copying it is the same as blending it.
+    bool bOpaque = false;
     TexturePtr mTexture;
     PixelBuffer mBits;
     std::string mPath;
