@@ -117,33 +117,19 @@ void MazeDraw64(benchmark::State& state, bench::RendererKind kind)
         state.SkipWithError("no 64 x 64 grid");
         return;
     }
-    auto clear = [renderer] {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        bench::FinishDrawing(renderer);
-    };
     bench::SdlRecording recording;
     std::vector<double> engine, bare;
     for (auto _ : state) {
         puzzle->Update(2);
-        clear();
-        const double t0 = bench::Now();
-        recording.Start();
-        puzzle->Draw(&dc);
-        dc.Flush();
-        recording.Stop();
-        bench::FinishDrawing(renderer);
-        const double t1 = bench::Now();
-        clear();
-        const double t2 = bench::Now();
-        recording.Replay();
-        bench::FinishDrawing(renderer);
-        const double t3 = bench::Now();
-        engine.push_back(t1 - t0);
-        bare.push_back(t3 - t2);
-        state.SetIterationTime(t1 - t0);
+        const bench::FrameTimes times = bench::TimeAgainstBareSdl(renderer, recording, [&] {
+            puzzle->Draw(&dc);
+            dc.Flush();
+        });
+        engine.push_back(times.engine);
+        bare.push_back(times.bare);
+        state.SetIterationTime(times.engine);
     }
-    clear();
+    bench::ClearAndFinish(renderer);
     puzzle->Draw(&dc);
     dc.Flush();
     view.stage.CheckDrawn(state);

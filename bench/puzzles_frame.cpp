@@ -12,13 +12,13 @@
 // close-up), DrawUnderPanel, the scene's main pass, the puzzle's Draw, the
 // overlay pass and DrawOverlay, flushed and waited for. Each frame is
 // recorded and replayed as bare SDL (the same drawing calls), the baseline
-// measured in the same run; "puzzle_us" and "scene_us" split the frame
-// between the puzzle's calls and the rest. Goal: the frame within 1.1 x
-// bare SDL's (the engine's own work at most a tenth of the drawing); the
-// frame itself is printed beside it (the full-screen backdrop is most of it
-// on the software renderer). A second set measures CGears::UpdateDrive
-// with every loose gear on a rod in one long chain from the driver to the
-// target.
+// measured in the same run; "puzzle_us" and "scene_us" split the frame's
+// calls between the puzzle's and the rest (the wait for the drawing is in
+// neither). Goal: the frame within 1.1 x bare SDL's (the engine's own work
+// at most a tenth of the drawing); the frame itself is printed beside it
+// (the full-screen backdrop is most of it on the software renderer). A
+// second set measures CGears::UpdateDrive with every loose gear on a rod in
+// one long chain from the driver to the target.
 #include "BenchFiles.h"
 #include "BenchPuzzleHost.h"
 #include "AppView.h"
@@ -167,58 +167,47 @@ void PuzzleFrame(benchmark::State& state, bench::RendererKind kind, const Case& 
     }
     DrawContext& dc = view.dc;
     std::unique_ptr<Kite::Image> backdrop(gAppBase->GetImage("data/bench_backdrop/bench_backdrop"));
-    auto clear = [renderer] {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        bench::FinishDrawing(renderer);
-    };
     bench::SdlRecording recording;
     std::vector<double> engine, bare, puzzleTimes, sceneTimes;
     int frame = 0;
     for (auto _ : state) {
-        clear();
         // Some input now and then, as a player gives it.
         const int x = kOffsetX + 100 + (frame * 37) % 400, y = 100 + (frame * 53) % 300;
-        const double t0 = bench::Now();
-        recording.Start();
-        puzzle->MouseMove(x, y);
-        if (frame % 25 == 0)
-            puzzle->MouseDown(x, y, 1);
-        if (frame % 25 == 12)
-            puzzle->MouseUp(x, y, 1);
-        const double t1 = bench::Now();
-        scene.Update(2);
-        const double t2 = bench::Now();
-        puzzle->Update(2);
-        const double t21 = bench::Now();
-        dc.SetClipRect(0, 0, 1366, 768);
-        dc.DrawImage(backdrop.get(), 0, 0);
-        const double t22 = bench::Now();
-        puzzle->DrawUnderPanel(&dc);
-        const double t3 = bench::Now();
-        scene.Draw(&dc, 0);
-        const double t4 = bench::Now();
-        puzzle->Draw(&dc);
-        const double t5 = bench::Now();
-        scene.Draw(&dc, 1);
-        const double t6 = bench::Now();
-        puzzle->DrawOverlay(&dc);
-        dc.Flush();
-        recording.Stop();
-        bench::FinishDrawing(renderer);
-        const double t7 = bench::Now();
-        clear();
-        const double t8 = bench::Now();
-        recording.Replay();
-        bench::FinishDrawing(renderer);
-        const double t9 = bench::Now();
-        engine.push_back(t7 - t0);
-        bare.push_back(t9 - t8);
-        // The puzzle's calls, and the rest; the wait for the drawing goes
-        // with the last of them.
-        puzzleTimes.push_back((t1 - t0) + (t21 - t2) + (t3 - t22) + (t5 - t4) + (t7 - t6));
-        sceneTimes.push_back((t2 - t1) + (t22 - t21) + (t4 - t3) + (t6 - t5));
-        state.SetIterationTime(t7 - t0);
+        double puzzleSeconds = 0, sceneSeconds = 0;
+        const bench::FrameTimes times = bench::TimeAgainstBareSdl(renderer, recording, [&] {
+            const double t0 = bench::Now();
+            puzzle->MouseMove(x, y);
+            if (frame % 25 == 0)
+                puzzle->MouseDown(x, y, 1);
+            if (frame % 25 == 12)
+                puzzle->MouseUp(x, y, 1);
+            const double t1 = bench::Now();
+            scene.Update(2);
+            const double t2 = bench::Now();
+            puzzle->Update(2);
+            const double t3 = bench::Now();
+            dc.SetClipRect(0, 0, 1366, 768);
+            dc.DrawImage(backdrop.get(), 0, 0);
+            const double t4 = bench::Now();
+            puzzle->DrawUnderPanel(&dc);
+            const double t5 = bench::Now();
+            scene.Draw(&dc, 0);
+            const double t6 = bench::Now();
+            puzzle->Draw(&dc);
+            const double t7 = bench::Now();
+            scene.Draw(&dc, 1);
+            const double t8 = bench::Now();
+            puzzle->DrawOverlay(&dc);
+            dc.Flush();
+            const double t9 = bench::Now();
+            puzzleSeconds = (t1 - t0) + (t3 - t2) + (t5 - t4) + (t7 - t6) + (t9 - t8);
+            sceneSeconds = (t2 - t1) + (t4 - t3) + (t6 - t5) + (t8 - t7);
+        });
+        engine.push_back(times.engine);
+        bare.push_back(times.bare);
+        puzzleTimes.push_back(puzzleSeconds);
+        sceneTimes.push_back(sceneSeconds);
+        state.SetIterationTime(times.engine);
         ++frame;
     }
     const double engineMs = bench::Median(engine) * 1e3, bareMs = bench::Median(bare) * 1e3;
@@ -233,7 +222,7 @@ void PuzzleFrame(benchmark::State& state, bench::RendererKind kind, const Case& 
     bench::ReportRatio(state, what, bareMs > 0 ? engineMs / bareMs : 0, 1.1, false);
 
     // One more frame, checked for drawn pixels.
-    clear();
+    bench::ClearAndFinish(renderer);
     dc.DrawImage(backdrop.get(), 0, 0);
     puzzle->DrawUnderPanel(&dc);
     scene.Draw(&dc, 0);

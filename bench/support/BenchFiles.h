@@ -1,9 +1,12 @@
 #pragma once
 // Files of the benchmarks' temporary game folders.
+#include "support/TgaFiles.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,22 +24,12 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 template <typename Pixel>
 std::string Tga(int width, int height, Pixel pixel)
 {
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = static_cast<char>(width & 0xFF);
-    tga[13] = static_cast<char>(width >> 8);
-    tga[14] = static_cast<char>(height & 0xFF);
-    tga[15] = static_cast<char>(height >> 8);
-    tga[16] = 32;
-    tga[17] = 0x28;
-    tga.reserve(tga.size() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t argb = pixel(x, y);
-            for (int shift : {0, 8, 16, 24})
-                tga += static_cast<char>((argb >> shift) & 0xFF);
-        }
-    return tga;
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(pixel(x, y));
+    return MakeTga(width, height, pixels);
 }
 
 // A picture of the scene's own (data/<scene>/<scene>), as a TGA found

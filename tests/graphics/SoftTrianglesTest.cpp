@@ -79,16 +79,7 @@ protected:
         return wrong;
     }
 
-    static TriVertex Corner(float x, float y, float u, float v, uint32_t color)
-    {
-        TriVertex t;
-        t.x = x;
-        t.y = y;
-        t.color = color;
-        t.u = u;
-        t.v = v;
-        return t;
-    }
+    static TriVertex Corner(float x, float y, float u, float v, uint32_t color) { return {x, y, 0, color, u, v}; }
 
     // A w x h quad of the whole texture turned by the angle about (cx, cy),
     // as the scene's turned drawing hands it over.
