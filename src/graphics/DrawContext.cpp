@@ -62,12 +62,6 @@ DrawContext::Mapping DrawContext::ImageMapping() const
     return m;
 }
 
-bool DrawContext::DrawsOnCpu() const
-{
-    SDL_RendererInfo info{};
-    return mRenderer && SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 void DrawContext::GetImageScale(float& sx, float& sy) const
 {
     const Mapping m = UnzoomedImageMapping();

@@ -88,10 +88,6 @@ public:
                          int* lastWidth = nullptr);
     int GetWordWrappedHeight(int width, const std::string& text, int lineSpacing, int* maxWidth = nullptr);
 
-    // True when the renderer draws on the CPU, pixel after pixel (SDL's
-    // software renderer): there a turned sprite costs many times a plain
-    // copy of the same size.
-    bool DrawsOnCpu() const;
     // Window pixels per logical pixel of images and triangles while no zoom
     // is on: an image drawn at the logical point (x, y) lands on the window
     // pixel (x * sx, y * sy).

@@ -104,13 +104,6 @@ TEST_F(DrawContextTest, ImageScaleIsWhereAnUnzoomedImageLands)
     }
 }
 
-TEST_F(DrawContextTest, DrawsOnCpuWithTheSoftwareRenderer)
-{
-    EXPECT_TRUE(mDc->DrawsOnCpu());
-    DrawContext none;
-    EXPECT_FALSE(none.DrawsOnCpu());
-}
-
 // A picture with nothing to see through is copied (the same as blended, and
 // faster); one with a see-through pixel, or drawn see-through, is blended.
 TEST_F(DrawContextTest, OpaquePicturesAreCopiedTheOthersBlended)

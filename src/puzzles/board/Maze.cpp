@@ -293,9 +293,9 @@ void CMaze::DrawFog(DrawContext* dc)
     // Turned and scaled, so that each puff goes through the turned drawing.
     mSmoke->fScaleX = 100.01f;
     mSmoke->InvalidateQuad();
-    // On a renderer that draws on the CPU the turned puffs are kept as one
-    // picture; any other draws them as fast as that picture itself.
-    if (dc->DrawsOnCpu() && BoardKit::MazeFog::Suits(mScene, mSmoke)) {
+    // The puffs are kept as one picture; a smoke object with more to it
+    // than its picture is drawn puff by puff by the scene.
+    if (BoardKit::MazeFog::Suits(mScene, mSmoke)) {
         mFog.Draw(dc, mScene, mSmoke, mPuffs, fTime, fFastestTurn, IntRect{0, 0, screenWidth, screenHeight});
     } else {
         mFog.Forget();

@@ -18,16 +18,17 @@ class MemoryImage;
 namespace Kite::BoardKit {
 
 // The maze's fog: a puff of smoke over every foggy cell, each turned to its
-// own angle, drawn back to front over the whole maze. Turned sprites are the
-// slowest thing the renderer draws, and there are a thousand of them on a
-// large map, so the puffs are drawn on the CPU into one picture, pixel for
-// pixel as the renderer would draw them, and the picture is drawn as one
-// image. The picture is kept from frame to frame: a puff is drawn again
-// when its fog has thinned visibly; the turning (a fraction of a degree per
-// frame) is caught up band by band down the picture, so that no corner of a
-// puff lags more than a pixel behind its turn. Anything that moves every puff (the
-// scene's offset, the window's size, the smoke's frame or tint) starts the
-// picture afresh.
+// own angle, drawn back to front over the whole maze. Turned sprites are
+// the slowest thing the software renderer draws (and, on a virtual display,
+// a thousand overlapping ones cost the accelerated renderer more than one
+// picture of the same size), so the puffs are drawn on the CPU into one
+// picture, pixel for pixel as the software renderer draws them, and the
+// picture is drawn as one image. It is kept from frame to frame: a puff is
+// drawn again when its fog has thinned visibly; the turning (a fraction of
+// a degree per frame) is caught up band by band down the picture, so that
+// no corner of a puff lags more than a pixel behind its turn. Anything that
+// moves every puff (the scene's offset, the window's size, the smoke's
+// frame or tint) starts the picture afresh.
 class MazeFog {
 public:
     // One puff: its cell (a cell keeps its number), the smoke's position on
