@@ -46,6 +46,25 @@ void PlacePuff(McfObject& smoke, McfFile& scene, Image& atlas, float x, float y,
     smoke.BuildQuad(&atlas, &scene);
 }
 
+// The middle of a quad's corners (vertices 0, 1, 2 and 5) and how far the
+// farthest lies from it, the coordinates scaled: the corners stay on that
+// circle whatever the turn.
+struct Circle {
+    float x = 0, y = 0, radius = 0;
+};
+Circle AroundCorners(const std::array<TriVertex, 6>& quad, float sx, float sy)
+{
+    Circle c;
+    for (int k : {0, 1, 2, 5}) {
+        c.x += quad[static_cast<size_t>(k)].x * sx / 4;
+        c.y += quad[static_cast<size_t>(k)].y * sy / 4;
+    }
+    for (int k : {0, 1, 2, 5})
+        c.radius = std::max(c.radius, std::hypot(quad[static_cast<size_t>(k)].x * sx - c.x,
+                                                 quad[static_cast<size_t>(k)].y * sy - c.y));
+    return c;
+}
+
 bool SameVertex(const TriVertex& a, const TriVertex& b)
 {
     return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
@@ -87,11 +106,7 @@ bool MazeFog::Prepare(DrawContext* dc, McfFile* scene, McfObject* smoke, const s
     if (!(now == mSetting)) {
         mSetting = now;
         bFresh = true;
-        // The corners (0, 1, 2 and 5) lie on a circle about the middle.
-        const float cx = (now.quad[0].x + now.quad[2].x) / 2, cy = (now.quad[0].y + now.quad[2].y) / 2;
-        float radius = 0;
-        for (int k : {0, 1, 2, 5})
-            radius = std::max(radius, std::hypot((now.quad[k].x - cx) * now.sx, (now.quad[k].y - cy) * now.sy));
+        const float radius = AroundCorners(now.quad, now.sx, now.sy).radius;
         fLagDegrees = radius > kLagPixels ? kLagPixels / radius * 180 / std::numbers::pi_v<float> : 360;
     }
 
@@ -108,24 +123,15 @@ bool MazeFog::Prepare(DrawContext* dc, McfFile* scene, McfObject* smoke, const s
             d.quad[i].x *= now.sx;
             d.quad[i].y *= now.sy;
         }
-        // The corners are 0, 1, 2 and 5; they stay within a circle about
-        // their middle whatever the turn (two pixels more for the cut to
-        // whole pixels).
-        const TriVertex* corner[4] = {&d.quad[0], &d.quad[1], &d.quad[2], &d.quad[5]};
-        float cx = 0, cy = 0;
-        for (const TriVertex* c : corner) {
-            cx += c->x / 4;
-            cy += c->y / 4;
-        }
-        float radius = 0;
-        for (const TriVertex* c : corner)
-            radius = std::max(radius, std::hypot(c->x - cx, c->y - cy));
-        radius += 2;
-        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius))
+        // The square round the corners' circle, two pixels more for the cut
+        // to whole pixels.
+        const Circle around = AroundCorners(d.quad, 1, 1);
+        const float radius = around.radius + 2;
+        if (!std::isfinite(around.x) || !std::isfinite(around.y) || !std::isfinite(radius))
             continue;
-        const int x0 = TruncToInt(std::floor(cx - radius)), y0 = TruncToInt(std::floor(cy - radius));
-        d.reach = IntRect{x0, y0, TruncToInt(std::ceil(cx + radius)) - x0 + 1,
-                          TruncToInt(std::ceil(cy + radius)) - y0 + 1};
+        const int x0 = TruncToInt(std::floor(around.x - radius)), y0 = TruncToInt(std::floor(around.y - radius));
+        d.reach = IntRect{x0, y0, TruncToInt(std::ceil(around.x + radius)) - x0 + 1,
+                          TruncToInt(std::ceil(around.y + radius)) - y0 + 1};
         mDrawn.push_back(d);
     }
     return true;
