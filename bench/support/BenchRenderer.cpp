@@ -134,7 +134,7 @@ double Median(std::vector<double> samples)
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
                      const std::string& unit)
 {
-    char text[200];
+    char text[400];
     std::snprintf(text, sizeof text, "%s: %.3g %s, goal <= %.3g %s (%.2f of the goal, %s)", what.c_str(), figure,
                   unit.c_str(), goal, unit.c_str(), figure / goal, figure <= goal ? "met" : "NOT met");
     state.SetLabel(text);
@@ -143,7 +143,7 @@ void ReportUpperGoal(benchmark::State& state, const std::string& what, double fi
 
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast)
 {
-    char text[200];
+    char text[400];
     const bool met = atLeast ? ratio >= goal : ratio <= goal;
     std::snprintf(text, sizeof text, "%s: ratio %.2f, goal %s %.2f (%s)", what.c_str(), ratio, atLeast ? ">=" : "<=",
                   goal, met ? "met" : "NOT met");
