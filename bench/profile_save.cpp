@@ -14,14 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -120,14 +118,6 @@ private:
     fs::path mPrevious;
 };
 
-// CPU seconds of the calling thread.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // Wall and CPU time of one call, in milliseconds.
 struct Timed {
     double wall, cpu;
@@ -135,27 +125,21 @@ struct Timed {
 template <typename F>
 Timed Time(F&& f)
 {
-    const double w0 = bench::Now(), c0 = ThreadCpuSeconds();
+    const double w0 = bench::Now(), c0 = bench::ThreadCpuSeconds();
     f();
-    const double c1 = ThreadCpuSeconds(), w1 = bench::Now();
+    const double c1 = bench::ThreadCpuSeconds(), w1 = bench::Now();
     return {(w1 - w0) * 1e3, (c1 - c0) * 1e3};
 }
 
-// The goal, the engine's median, its baseline's median from the same
-// rounds and their ratio, with the verdict.
+// The goal and verdict of the engine's median, its CPU time, and its
+// baseline's median from the same rounds with the ratio.
 void Report(benchmark::State& state, const std::string& what, const std::vector<double>& engine,
-            const std::vector<double>& engineCpu, const std::vector<double>& baseline, const std::string& baselineWhat,
-            double goalMs)
+            const std::vector<double>& engineCpu, const std::string& baselineWhat,
+            const std::vector<double>& baseline, double goalMs)
 {
-    const double e = bench::Median(engine), b = bench::Median(baseline);
-    state.counters["ms"] = e;
     state.counters["cpu_ms"] = bench::Median(engineCpu);
-    state.counters["baseline_ms"] = b;
-    state.counters["vs_baseline"] = e / b;
-    char text[300];
-    std::snprintf(text, sizeof text, "%s (wall, median of %zu); baseline %s: %.3g ms, ratio %.2f", what.c_str(),
-                  engine.size(), baselineWhat.c_str(), b, e / b);
-    bench::ReportUpperGoal(state, text, e, goalMs, "ms");
+    bench::ReportUpperGoalWithBaseline(state, what + " (wall, median of " + std::to_string(engine.size()) + ")",
+                                       bench::Median(engine), goalMs, "ms", baselineWhat, bench::Median(baseline));
 }
 
 // Saving: the menu's SaveProfile, which builds the store (profile, game,
@@ -192,7 +176,7 @@ void SaveProfileOf50Screens(benchmark::State& state)
                           }).wall);
     state.counters["bytes"] = static_cast<double>(bytes.size());
     state.counters["screens_ms"] = bench::Median(screens);
-    Report(state, "SaveProfile", engine, engineCpu, baseline, "(the same bytes written and synced)", 8.0);
+    Report(state, "SaveProfile", engine, engineCpu, "(the same bytes written and synced)", baseline, 8.0);
 }
 BENCHMARK(SaveProfileOf50Screens)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
@@ -224,7 +208,7 @@ void LoadGameOf50Screens(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         screens.push_back(Time([&] { bench.LoadScreens(read); }).wall);
     state.counters["screens_ms"] = bench::Median(screens);
-    Report(state, "LoadGame", engine, engineCpu, baseline, "(reading the same store)", 16.0);
+    Report(state, "LoadGame", engine, engineCpu, "(reading the same store)", baseline, 16.0);
 }
 BENCHMARK(LoadGameOf50Screens)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
