@@ -280,7 +280,9 @@ void ReaderAgainstLibrary(benchmark::State& state, Kind kind)
 }
 
 // The option that makes this program decode one picture and print the
-// seconds the decode took: --decode-once=<reader|library>:<path>.
+// seconds the decode took: --decode-once=<who>:<path>, who being "reader",
+// "library" (libjpeg-turbo as djpeg drives it) or "buffer" (libjpeg-turbo
+// writing the reader's pixel words into a fresh buffer).
 constexpr const char* kDecodeOnce = "--decode-once=";
 std::string gSelf; // this program's path, for starting it anew
 
@@ -324,7 +326,9 @@ int DecodeOnce(const std::string& spec)
         return 2;
     const std::string who = spec.substr(0, colon), path = spec.substr(colon + 1);
     const double t0 = bench::Now();
-    const int pixels = who == "reader" ? ReadWithKite(path, Colour) : DecodeLikeDjpeg(path);
+    const int pixels = who == "reader"   ? ReadWithKite(path, Colour)
+                       : who == "buffer" ? DecodeWithLibjpeg(path)
+                                         : DecodeLikeDjpeg(path);
     const double t1 = bench::Now();
     if (pixels == 0)
         return 1;
@@ -334,27 +338,33 @@ int DecodeOnce(const std::string& spec)
 
 // One decode per process, the reader's buffer fresh from the system,
 // against libjpeg-turbo doing djpeg's work in a process of its own,
-// alternating.
+// alternating. Shown beside it: libjpeg-turbo writing the same pixel words
+// into a fresh buffer in a process of its own, the floor of any reader
+// that has to keep the picture ("to_buffer_ratio").
 void JpegOnceInAProcess(benchmark::State& state, Kind kind)
 {
     const int side = static_cast<int>(state.range(0));
     const std::string& path = Image(kind, side);
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, toBuffer;
     for (auto _ : state) {
         const double o = DecodeInNewProcess("reader", path);
         const double t = DecodeInNewProcess("library", path);
-        if (o <= 0 || t <= 0) {
+        const double b = DecodeInNewProcess("buffer", path);
+        if (o <= 0 || t <= 0 || b <= 0) {
             state.SkipWithError("a decoding process failed");
             return;
         }
         ours.push_back(o);
         theirs.push_back(t);
+        toBuffer.push_back(b);
         state.SetIterationTime(o);
     }
     const double o = bench::Median(ours), t = bench::Median(theirs);
     const double pixels = static_cast<double>(side) * side;
     state.counters["reader_Mpix_s"] = pixels / o / 1e6;
     state.counters["library_Mpix_s"] = pixels / t / 1e6;
+    state.counters["to_buffer_ratio"] = bench::Median(toBuffer) / o;
+    state.counters["library_to_buffer_vs_library"] = t / bench::Median(toBuffer);
     bench::ReportRatio(state,
                        std::string(KindName(kind)) +
                            ", one decode per process, fresh buffer: reader speed / libjpeg-turbo doing djpeg's "
@@ -472,7 +482,7 @@ int main(int argc, char** argv)
                 ->ArgName("side")
                 ->Arg(1024)
                 ->Arg(4096)
-                ->Iterations(15)
+                ->Iterations(21)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         if (kind != Indexed)
