@@ -7,29 +7,20 @@
 #include <utility>
 #include <vector>
 
+// The per-process seed of the stores' hash, drawn at random once.
+uint64_t StoreHashSeed();
+
 // The read entries of a key/value store: keys compared exactly, looked up
 // by any text without copying it. The entries sit in one array in the order
 // they were first set; an open-addressed index of (hash, position) pairs
 // finds them, so a look-up, found or not, touches one or two cache lines
-// and never compares keys whose hashes differ.
+// and never compares keys whose hashes differ. The hash is seeded once per
+// process at random: a store file cannot be made so that its keys pile up
+// in one place of the index and make loading it slow.
 template <typename Value>
 class StoreTable {
 public:
     using Entry = std::pair<std::string, Value>;
-
-    static uint64_t Hash(std::string_view key)
-    {
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
-        size_t i = 0;
-        for (; i + 8 <= key.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, key.data() + i, 8);
-            h = Mix(h ^ word);
-        }
-        uint64_t tail = 0;
-        std::memcpy(&tail, key.data() + i, key.size() - i);
-        return Mix(h ^ tail);
-    }
 
     const Value* Find(std::string_view key) const
     {
@@ -108,6 +99,19 @@ private:
         h ^= h >> 33;
         return h;
     }
+    uint64_t Hash(std::string_view key) const
+    {
+        uint64_t h = mSeed ^ key.size();
+        size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, key.data() + i, 8);
+            h = Mix(h ^ word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, key.data() + i, key.size() - i);
+        return Mix(h ^ tail);
+    }
     static uint32_t Tag(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
     size_t Mask() const { return mSlots.size() - 1; }
 
@@ -125,4 +129,5 @@ private:
 
     std::vector<Entry> mEntries;
     std::vector<Slot> mSlots; // a power of two, at most half full
+    uint64_t mSeed = StoreHashSeed();
 };
