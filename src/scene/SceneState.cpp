@@ -5,39 +5,52 @@
 #include "base/ValueStore.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Kite {
 
 namespace {
 
-// The keys of one object of a scene saved in a slot, "<field>_<slot>_<index>":
-// the part after the field is built once for all ten fields.
+// The keys of one object of a scene saved in a slot, "<field>_<slot>_<index>"
+// for the fields "S1" to "S10": the part after the field is built once, and
+// each key is put together in a buffer of the object's own.
 class ObjectKeys {
 public:
-    ObjectKeys(int slot, int index) : mTail(IndexedKey("", slot, index)) {}
-    std::string operator()(std::string_view field) const
+    ObjectKeys(int slot, int index)
     {
-        std::string key;
-        key.reserve(field.size() + mTail.size());
-        return key.append(field).append(mTail);
+        const std::string tail = IndexedKey("", slot, index); // at most 24 characters
+        mTailSize = tail.size();
+        std::memcpy(mTail, tail.c_str(), mTailSize + 1);
+    }
+
+    // The key of a field, valid until the next call; terminated by a 0.
+    std::string_view operator()(std::string_view field)
+    {
+        std::memcpy(mKey, field.data(), field.size());
+        std::memcpy(mKey + field.size(), mTail, mTailSize + 1);
+        return {mKey, field.size() + mTailSize};
     }
 
     // Writes a whole number under the field's key unless it is 0, which the
     // store would skip: the key is then not built at all.
-    void WriteWhole(ValueStore& store, const char* field, int value) const
+    void WriteWhole(ValueStore& store, std::string_view field, int value)
     {
         if (value != 0)
-            store.WriteInt((*this)(field).c_str(), value);
+            store.WriteInt((*this)(field).data(), value);
     }
     // A stored number read back as a whole number; values that are not
     // finite read as 0 and the rest is clamped to the int range.
-    int ReadWhole(const ValueStore& store, const char* field) const
+    int ReadWhole(const ValueStore& store, std::string_view field)
     {
         return TruncToInt(store.ReadNumber((*this)(field)));
     }
 
 private:
-    std::string mTail;
+    static constexpr size_t kLongestField = 3; // "S10"
+    static constexpr size_t kLongestTail = 24; // "_-2147483648_-2147483648"
+    char mTail[kLongestTail + 1];
+    size_t mTailSize;
+    char mKey[kLongestField + kLongestTail + 1];
 };
 
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
@@ -77,7 +90,7 @@ bool McfFile::SaveStateInner(ValueStore& store, int slot, std::vector<int>& used
     for (size_t n = 0; n < mObjects.size(); ++n) {
         const McfObject& o = *mObjects[n];
         int i = static_cast<int>(n);
-        const ObjectKeys key(slot, i);
+        ObjectKeys key(slot, i);
         // Flags are written as 1, like WriteFlag.
         key.WriteWhole(store, "S1", o.bHidden ? 1 : 0);
         key.WriteWhole(store, "S2", o.bInvisible ? 1 : 0);
@@ -118,7 +131,7 @@ bool McfFile::LoadStateInner(const ValueStore& store, int slot, std::vector<int>
     for (size_t n = 0; n < mObjects.size(); ++n) {
         McfObject& o = *mObjects[n];
         int i = static_cast<int>(n);
-        const ObjectKeys key(slot, i);
+        ObjectKeys key(slot, i);
         o.bHidden = store.ReadNumber(key("S1")) > 0;
         o.bInvisible = store.ReadNumber(key("S2")) > 0;
         o.mFlags = static_cast<uint32_t>(key.ReadWhole(store, "S3"));
