@@ -59,6 +59,10 @@ void FinishDrawing(SDL_Renderer* renderer);
 
 // Seconds on the monotonic clock.
 double Now();
+// CPU seconds of the calling thread, and of the whole process (every
+// thread: a renderer's own workers included).
+double ThreadCpuSeconds();
+double ProcessCpuSeconds();
 // The value below which the given share (0..1) of the samples lie.
 double Percentile(std::vector<double> samples, double share);
 // The median of a list of samples (0 for none).
@@ -68,12 +72,11 @@ double Median(std::vector<double> samples);
 // goal)"; the ratio is also set as the counter "ratio".
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
                      const std::string& unit);
-// A figure against its upper goal and the same work done by a baseline in
-// the same run: "<what>: 3.1 ms, goal <= 4 ms (met); <baseline> 2.9 ms,
-// ratio 1.07", noting when the baseline itself is above the goal (the
-// floor); counters "of_goal", "baseline" and "ratio".
-void ReportGoalAndBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
-                           const std::string& unit, const std::string& baselineName, double baseline);
+// ReportUpperGoal for a median figure, followed by the median of its
+// baseline from the same rounds and the ratio of the two (the counters
+// "baseline" and "vs_baseline").
+void ReportUpperGoalWithBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
+                                 const std::string& unit, const std::string& baselineWhat, double baseline);
 // A ratio against a baseline that must reach at least (or at most) goal.
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast);
 
