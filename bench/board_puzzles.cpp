@@ -137,10 +137,11 @@ void MazeDraw64(benchmark::State& state, bench::RendererKind kind)
     state.counters["maze_ms"] = engineMs;
     state.counters["triangles"] = static_cast<double>(recording.Triangles());
     state.counters["draws"] = static_cast<double>(recording.Draws());
-    bench::ReportGoalAndBaseline(state,
-                                 std::string("maze draw, 4096 cells") + (figureInView ? ", fog thinning in view" : "") +
-                                     ", on " + view.stage.DriverName() + " (medians)",
-                                 engineMs, 4.0, "ms", "bare SDL issuing the same calls", bareMs);
+    bench::ReportUpperGoalWithBaseline(
+        state,
+        std::string("maze draw, 4096 cells") + (figureInView ? ", fog thinning in view" : "") + ", on " +
+            view.stage.DriverName() + " (medians)",
+        engineMs, 4.0, "ms", "bare SDL issuing the same calls (the floor)", bareMs);
     puzzle.reset();
 }
 
