@@ -101,7 +101,7 @@ bool Emitter::Update()
         Capture(); // the first tween must not jump
         bFirstUpdateDone = true;
     }
-    UpdateChildren();
+    UpdateParticles();
     if (!mDead) {
         Spawn();
         return true;

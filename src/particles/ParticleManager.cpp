@@ -14,10 +14,12 @@ ParticleManager::ParticleManager(int particleCount, int layerCount)
 {
     mPoolSize = particleCount > 0 ? particleCount : 0;
     mPool.reset(new Particle[static_cast<size_t>(mPoolSize)]);
+    mEntries.reset(new PoolEntry[static_cast<size_t>(mPoolSize)]);
     mFreeParticles.reserve(static_cast<size_t>(mPoolSize));
     for (int i = 0; i < mPoolSize; ++i) {
         Particle* p = &mPool[static_cast<size_t>(i)];
-        p->bInFreeStack = true;
+        p->mManager = this;
+        mEntries[static_cast<size_t>(i)].inFreeStack = true;
         mFreeParticles.push_back(p);
     }
 }
@@ -71,11 +73,12 @@ Particle* ParticleManager::TakeFreeParticle(Effect* effect, bool grouped, int li
         return nullptr;
     Particle* p = mFreeParticles.back();
     mFreeParticles.pop_back();
-    p->bInFreeStack = false;
+    PoolEntry& entry = Entry(*p);
+    entry.inFreeStack = false;
     if (listIndex < 0 || listIndex >= kParticleListCount)
         listIndex = 0;
-    p->mListIndex = listIndex;
-    p->bGrouped = grouped;
+    entry.listIndex = listIndex;
+    entry.grouped = grouped;
     if (!grouped) {
         int layer = effect->mLayer >= 0 && effect->mLayer < mLayerCount ? effect->mLayer : 0;
         mLists[static_cast<size_t>(layer)][static_cast<size_t>(listIndex)].PushBack(p);
@@ -88,12 +91,13 @@ Particle* ParticleManager::TakeFreeParticle(Effect* effect, bool grouped, int li
 
 void ParticleManager::ReturnParticle(Particle* p)
 {
-    if (p->bInFreeStack)
+    PoolEntry& entry = Entry(*p);
+    if (entry.inFreeStack)
         return;
-    p->bInFreeStack = true;
+    entry.inFreeStack = true;
     mFreeParticles.push_back(p);
-    if (!p->bGrouped && p->mList)
-        p->mList->Remove(p);
+    if (!entry.grouped && entry.list)
+        entry.list->Remove(p);
 }
 
 void ParticleManager::Update()
@@ -158,7 +162,8 @@ void ParticleManager::ShiftEffectParticles(float x, float y, Effect* effect)
     for (auto& lists : mLists) {
         for (ParticleList& list : lists) {
             for (Particle* p = list.Front(); p; p = p->mListNext) {
-                if (!p->mEmitter || p->mEmitter->mParentEffect != effect)
+                const Emitter* emitter = p->GetEmitter();
+                if (!emitter || emitter->mParentEffect != effect)
                     continue;
                 p->fX += dx;
                 p->fY += dy;
@@ -210,7 +215,7 @@ void ParticleManager::DrawGroupedParticles(Effect& effect)
 
 void ParticleManager::DrawParticle(Particle& p)
 {
-    const Emitter* emitter = p.mEmitter;
+    const Emitter* emitter = p.GetEmitter();
     if (!emitter)
         return;
     if (p.fAge == 0.0f && !emitter->bSingleParticle)
