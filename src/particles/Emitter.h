@@ -112,6 +112,12 @@ private:
 
     EmitterCurves* mCurves = nullptr;
     bool bOwnsCurves = false;
+    // Its particles in the order of its child list: they lie scattered in
+    // the pool, and the list alone would make each one's update wait for
+    // memory until the one before it is read; from here the update asks
+    // for those coming next while it works on one. It allocates only when
+    // the emitter has more particles than ever before.
+    std::vector<Particle*> mParticles;
 };
 
 inline Emitter* Particle::GetEmitter() const { return static_cast<Emitter*>(mParent); }

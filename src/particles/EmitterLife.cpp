@@ -70,21 +70,39 @@ struct ParticleStep {
     float globalVelocity = 0; // GLOBAL_VELOCITY at the effect's index
 };
 
+namespace {
+// How many particles ahead of the one being updated are fetched: enough for
+// memory to answer while those between are updated.
+constexpr size_t kFetchAhead = 4;
+
+inline void Fetch(const Particle* p)
+{
+    const char* bytes = reinterpret_cast<const char*>(p);
+    for (size_t offset = 0; offset < sizeof(Particle); offset += 64)
+        __builtin_prefetch(bytes + offset, 1);
+}
+} // namespace
+
 void Emitter::UpdateParticles()
 {
-    Entity* child = FirstChild();
-    if (!child)
+    if (mParticles.empty())
         return;
-    const ParticleStep step(*this, *static_cast<Particle*>(child)->mManager);
-    Entity* previous = nullptr;
-    while (child) {
-        Entity* next = child->NextSibling();
-        if (static_cast<Particle*>(child)->Advance(step))
-            previous = child;
-        else
-            UnlinkAfter(previous, child);
-        child = next;
+    const ParticleStep step(*this, *mParticles.front()->mManager);
+    const size_t count = mParticles.size();
+    for (size_t i = 0; i < kFetchAhead && i < count; ++i)
+        Fetch(mParticles[i]);
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count)
+            Fetch(mParticles[i + kFetchAhead]);
+        Particle* p = mParticles[i];
+        if (p->Advance(step)) {
+            mParticles[kept++] = p;
+        } else {
+            UnlinkAfter(kept > 0 ? mParticles[kept - 1] : nullptr, p);
+        }
     }
+    mParticles.resize(kept);
 }
 
 bool Particle::Update()

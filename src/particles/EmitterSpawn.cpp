@@ -98,6 +98,7 @@ void Emitter::SpawnParticle(Particle& p, float t, ParticleManager& manager)
 
     // Links (the particle's manager is its pool's, set when the pool was made).
     AddChild(&p);
+    mParticles.push_back(&p);
     PoolEntry& entry = manager.Entry(p);
     entry.managerLayer = f.mLayer;
     p.fBirthTime = manager.Now();

@@ -104,15 +104,6 @@ void ParticleManager::Update()
 {
     fClock += gUpdateTime;
     ++mUpdateCount;
-    // The update visits the pool's particles in list order, which is no
-    // order in memory: ask for the whole pool in one sweep first, so that the
-    // visits find it in the cache instead of waiting on memory one by one.
-    if (FreeCount() < mPoolSize) {
-        const char* begin = reinterpret_cast<const char*>(mPool.get());
-        const char* end = begin + sizeof(Particle) * static_cast<size_t>(mPoolSize);
-        for (const char* line = begin; line < end; line += 64)
-            __builtin_prefetch(line, 1, 2);
-    }
     for (auto& set : mEffects) {
         for (auto it = set.begin(); it != set.end();) {
             Effect* effect = *it;
