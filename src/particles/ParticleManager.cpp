@@ -220,11 +220,13 @@ void ParticleManager::DrawParticle(Particle& p)
     AnimImage* sprite = p.mSprite;
     if (!sprite)
         return;
+    // The sizes of the emitter's shape were read once; another shape is asked.
+    const bool emitterShape = sprite == emitter->mSprite;
 
     float handleX, handleY;
     if (emitter->bHandleCentered) {
-        handleX = sprite->GetWidth() * 0.5f;
-        handleY = sprite->GetHeight() * 0.5f;
+        handleX = (emitterShape ? emitter->mShape.width : sprite->GetWidth()) * 0.5f;
+        handleY = (emitterShape ? emitter->mShape.height : sprite->GetHeight()) * 0.5f;
     } else {
         handleX = static_cast<float>(p.mHandleX);
         handleY = static_cast<float>(p.mHandleY);
@@ -251,7 +253,7 @@ void ParticleManager::DrawParticle(Particle& p)
     scaleY *= fTweenZoom;
 
     float frame = p.fFrame;
-    const int count = sprite->GetFramesCount();
+    const int count = emitterShape ? emitter->mShape.frames : sprite->GetFramesCount();
     if (count <= 0) {
         frame = 0.0f; // no frames to choose from
     } else if (p.bAnimating) {
