@@ -156,6 +156,7 @@ public:
     int32_t mSpawnX = 0, mSpawnY = 0;       // where the next spawned item flies in from
     std::vector<std::string> mScriptNames;
     int32_t mNextScript = 0;
+    bool bLoadingScript = false;            // LoadNextScript is loading one
     ScriptItemList mItems;                  // the global items
     std::vector<std::string> mSpawnLater;   // names waiting to be spawned
     std::vector<std::string> mStoryFlags;   // compared exactly

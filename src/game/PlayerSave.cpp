@@ -1,6 +1,6 @@
 #include "game/Player.h"
 
-#include "base/FileUtil.h"
+#include "base/StoreKey.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "game/CommandCode.h"
@@ -20,7 +20,7 @@ namespace {
 // Counts read from a saved game are bounded before they size a list.
 constexpr int kMaxSavedCount = 65536;
 
-std::string Key(const char* base, int index) { return FormatString("%s_%d", base, index); }
+std::string Key(const char* base, int index) { return IndexedKey(base, index); }
 
 int SavedInt(const ValueStore& store, const std::string& key) { return TruncToInt(store.ReadNumber(key.c_str())); }
 

@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace Kite {
 
 namespace {
@@ -56,6 +58,18 @@ ScriptItem ItemFromBlock(const std::string& name, const McfScript& block, int sc
     return item;
 }
 
+// Marks a script load as running for as long as it lives.
+class LoadRunning {
+public:
+    explicit LoadRunning(bool& running) : mRunning(running) { mRunning = true; }
+    ~LoadRunning() { mRunning = false; }
+    LoadRunning(const LoadRunning&) = delete;
+    LoadRunning& operator=(const LoadRunning&) = delete;
+
+private:
+    bool& mRunning;
+};
+
 } // namespace
 
 void Player::NewSession(bool loadAll, bool bonus)
@@ -89,8 +103,9 @@ void Player::NewSession(bool loadAll, bool bonus)
                 mScriptNames.push_back(name);
         }
     }
+    // Not while a load of this game runs: it would refuse every script.
     if (loadAll)
-        while (LoadNextScript() < 100) {
+        while (!bLoadingScript && LoadNextScript() < 100) {
         }
 }
 
@@ -98,18 +113,28 @@ int Player::LoadNextScript()
 {
     PlayerCall call(*this);
     const int count = static_cast<int>(mScriptNames.size());
-    if (count == 0 || mNextScript >= count)
+    auto percent = [count](long long loaded) { return static_cast<int>(loaded * 100 / count); };
+    if (count == 0)
         return 100;
-    const std::string name = mScriptNames[static_cast<size_t>(mNextScript)];
+    // The scripts of a screen may run nested frames (a modal dialog) whose
+    // loading screen asks for the next script: nothing loads while a load
+    // runs, and the answer stays below 100 until it is done.
+    if (bLoadingScript)
+        return percent(std::max(0, mNextScript - 1));
+    if (mNextScript >= count)
+        return 100;
+    LoadRunning running(bLoadingScript);
+    // The index is claimed before any script runs.
+    const int index = mNextScript++;
+    const std::string name = mScriptNames[static_cast<size_t>(index)];
     if (mScreenSelect && mScreenSelect->AddScreen(name, ""))
         LoadScript(name, mScreenSelect->ScreenCount() - 1);
-    ++mNextScript;
-    if (mNextScript == count) {
+    if (index == count - 1) {
         LoadScript("main", -1);
         for (ScriptItem& item : mItems)
             item.mZoomScreen = mScreenSelect ? mScreenSelect->FindScreen(StringToUpper(item.mName) + "_ZOOM") : -1;
     }
-    return static_cast<int>(static_cast<long long>(mNextScript) * 100 / count);
+    return percent(mNextScript);
 }
 
 bool Player::LoadScript(const std::string& name, int screenIndex)
