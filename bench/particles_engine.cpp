@@ -150,13 +150,10 @@ void TimeUpdates(benchmark::State& state, bool draw)
     state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
     state.counters["time_per_particle"] =
         benchmark::Counter(static_cast<double>(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    const double figure = bench::Median(perParticle), base = bench::Median(basePerParticle);
-    state.counters["baseline_ns"] = base;
-    state.counters["ratio"] = base > 0 ? figure / base : 0.0;
-    char what[160];
-    std::snprintf(what, sizeof what, "%s per particle (median of rounds; baseline one manager %.3g ns, ratio %.2f)",
-                  draw ? "update and null draw" : "update", base, base > 0 ? figure / base : 0.0);
-    bench::ReportUpperGoal(state, what, figure, !draw && count == 1 ? 60.0 : 100.0, "ns");
+    bench::ReportUpperGoalWithBaseline(
+        state, std::string(draw ? "update and null draw" : "update") + " per particle (median of rounds)",
+        bench::Median(perParticle), !draw && count == 1 ? 60.0 : 100.0, "ns", "one more manager",
+        bench::Median(basePerParticle));
 }
 
 void UpdateWithNullDraw(benchmark::State& state) { TimeUpdates(state, true); }
