@@ -183,7 +183,8 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
         app->mRenderer = renderer;
         DrawContext dc;
         // Without rasterising, the drawing context takes no triangles: what
-        // remains is the engine and the quad building of the sprite batch.
+        // remains is the engine and the sprite batch's queueing (the batch
+        // builds its quads only into a context that draws).
         const bool raster = state.range(2) != 0;
         dc.SetRenderer(raster ? renderer : nullptr);
         dc.SetWindowSize(1366, 768);
