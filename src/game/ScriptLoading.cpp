@@ -124,6 +124,8 @@ int Player::LoadNextScript()
     if (mNextScript >= count)
         return 100;
     LoadRunning running(bLoadingScript);
+    // Each screen's scripts are one run, also when everything loads at once.
+    RenewWork();
     // The index is claimed before any script runs.
     const int index = mNextScript++;
     const std::string name = mScriptNames[static_cast<size_t>(index)];
