@@ -137,7 +137,9 @@ std::vector<int> ScreenSelect::ApplyCandidates(int x, int y)
             candidates.push_back(found);
     };
     if (mHeldItem->mHotspotX != 0 || mHeldItem->mHotspotY != 0) {
-        add(x + mHeldItem->mHotspotX, y + mHeldItem->mHotspotY);
+        // CURSORX and CURSORY may hold any int: the point saturates.
+        add(TruncToInt(static_cast<double>(x) + mHeldItem->mHotspotX),
+            TruncToInt(static_cast<double>(y) + mHeldItem->mHotspotY));
         return candidates;
     }
     // The area under the cursor picture, on a 2-pixel grid; no wider than

@@ -127,6 +127,20 @@ TEST_F(ScreenClicksTest, AHeldItemAppliedToItsTarget)
     EXPECT_FLOAT_EQ(key->fApplyAnim, 2.0f);
 }
 
+TEST_F(ScreenClicksTest, HotSpotsAtTheEndsOfTheIntRangeProbeNoWrappedPoint)
+{
+    Start();
+    Frames(2);
+    for (const char* hotSpot : {"CURSORX=99999999999 CURSORY=1", "CURSORX=1 CURSORY=99999999999"}) {
+        Kite::ScriptItem* key = HoldKey(*game);
+        ASSERT_NE(key, nullptr);
+        Run(hotSpot, key);
+        Click(1000, 600);
+        EXPECT_FALSE(Flag("door_open")) << hotSpot;
+        EXPECT_EQ(Screens().mHeldItem, nullptr) << hotSpot << ": a miss puts the item back";
+    }
+}
+
 TEST_F(ScreenClicksTest, FreezeWithoutATimeKeepsTheItemUncounted)
 {
     Start();
