@@ -9,6 +9,8 @@ Image* NewImageForPath(const std::string& language, const std::string& path)
 {
     if (path.empty())
         return nullptr; // nothing to probe
+    if (RefuseOutsideGameFolder(path, "image"))
+        return nullptr;
     std::string base = NormalizePath(language + "/" + path);
     bool found = OpenFile(base + ".jpg", "rb") != nullptr;
     if (!found) {

@@ -29,7 +29,8 @@ public:
 
 // A new image for a path when a file exists for it: the path with ".jpg"
 // under the language folder (which holds JPEG variants only), else the path
-// with ".jpg" or ".gif". Null for an empty path or no file.
+// with ".jpg" or ".gif". Null for an empty path or no file, and for a path
+// that leaves the game folder (which is logged).
 Image* NewImageForPath(const std::string& language, const std::string& path);
 
 // A new image from the installed source; null without one.

@@ -49,15 +49,7 @@ bool IsPlainSceneName(const std::string& name)
     return true;
 }
 
-bool IsUnsafeSceneName(const std::string& name)
-{
-    if (name.find("..") != std::string::npos || name.find('\0') != std::string::npos)
-        return true;
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
-        return true;
-    // A drive letter ("c:").
-    return name.size() >= 2 && name[1] == ':';
-}
+bool IsUnsafeSceneName(const std::string& name) { return LeavesGameFolder(name); }
 
 McfFile::McfFile(const std::string& name, bool preloadImages) : mApp(SceneCache::Installed()), mName(StringToLower(name))
 {
