@@ -84,6 +84,11 @@ public:
     bool RunCommands(const SharedCommandList& list, ScriptItem* item, bool init);
     // For a list the caller keeps alive (a one-off list).
     bool RunCommands(const CommandList& list, ScriptItem* item, bool init);
+    // The command SFX outside init mode: plays the sound (a leading '!'
+    // loops it); false when it does not play. A name for which no sound
+    // file exists is named in the log, unless quiet: the engine's own tries
+    // (click and apply sounds) may well have none.
+    bool PlaySfx(const std::string& argument, bool quiet = false);
     // One command. False only for failed conditions, QUIT, SHUTDOWN,
     // CLEANVIDEOS and a sound that does not play.
     bool ExecuteCommand(CommandCode code, const std::string& argument, McfObject* itemObject, McfObject* target,

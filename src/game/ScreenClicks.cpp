@@ -228,11 +228,8 @@ void ScreenSelect::ClickItem(int x, int y)
     std::pair<std::string, std::string> names;
     if (ActiveScreenID == clicked)
         names = ClickSoundNames(itemName);
-    const bool played =
-        mGame->ExecuteCommand(Cmd::Sfx, FormatString("%s/click_%s", sceneName.c_str(), names.first.c_str()),
-                              nullptr, nullptr, nullptr, false) ||
-        mGame->ExecuteCommand(Cmd::Sfx, FormatString("%s/click_%s", sceneName.c_str(), names.second.c_str()),
-                              nullptr, nullptr, nullptr, false);
+    const bool played = mGame->PlaySfx(FormatString("%s/click_%s", sceneName.c_str(), names.first.c_str()), true) ||
+                        mGame->PlaySfx(FormatString("%s/click_%s", sceneName.c_str(), names.second.c_str()), true);
     mGame->ExecuteCommand(played ? Cmd::Set : Cmd::Clear, "CLICKSNDPLAYED", nullptr, nullptr, nullptr, false);
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/ImageSource.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "graphics/Image.h"
 
@@ -26,6 +27,24 @@ Image* GetAppImage(const std::string& path)
 {
     ImageSource* source = ImageSource::Installed();
     return source ? source->GetImage(path) : nullptr;
+}
+
+Image* GetNamedAppImage(const std::string& path)
+{
+    ImageSource* source = ImageSource::Installed();
+    if (!source)
+        return nullptr;
+    Image* image = source->GetImage(path);
+    if (!image)
+        LogMissingImage(path);
+    return image;
+}
+
+void LogMissingImage(const std::string& path)
+{
+    // A refused name has its own line.
+    if (!path.empty() && !LeavesGameFolder(path))
+        LogBadData(NormalizePath(path), "no image file (.jpg or .gif)");
 }
 
 } // namespace Kite

@@ -35,5 +35,10 @@ Image* NewImageForPath(const std::string& language, const std::string& path);
 
 // A new image from the installed source; null without one.
 Image* GetAppImage(const std::string& path);
+// The same for an image that data, a command or a script names and that
+// must exist: a missing one is named in the log.
+Image* GetNamedAppImage(const std::string& path);
+// Names a path for which no image file exists in the log.
+void LogMissingImage(const std::string& path);
 
 } // namespace Kite

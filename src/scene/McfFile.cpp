@@ -12,6 +12,7 @@
 #include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -310,6 +311,11 @@ void McfFile::LoadImages()
             mAtlas.reset(images->GetImage(base));
         if (!mBackground)
             mBackground.reset(images->GetImage(base + "_bg"));
+        // Objects with frames are cut from the atlas; without one they are
+        // not drawn.
+        auto framed = [](const McfFrameRect& r) { return r.right > r.left && r.bottom > r.top; };
+        if (!mAtlas && bFromFile && std::any_of(mFrameRects.begin(), mFrameRects.end(), framed))
+            LogMissingImage(base);
     }
     bImagesPending = false;
 }

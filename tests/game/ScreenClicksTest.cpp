@@ -1,6 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "base/DataLog.h"
 #include "base/Random.h"
+#include "support/LogCapture.h"
 
 #include <filesystem>
 
@@ -46,6 +48,22 @@ TEST_F(ScreenClicksTest, ClickSoundNamesComeFromTheItemName)
         Click(c.x, 100);
         EXPECT_EQ(Flag("CLICKSNDPLAYED"), c.played) << c.sound;
     }
+}
+
+TEST_F(ScreenClicksTest, MissingClickAndApplySoundsAreNotNamedButAMissingSfxIs)
+{
+    Start();
+    Frames(2);
+    ForgetLoggedBadData();
+    LogCapture log;
+    Click(100, 100);
+    ASSERT_TRUE(Flag("bottle"));
+    ASSERT_NE(HoldKey(*game), nullptr);
+    Click(400, 100);
+    ASSERT_TRUE(Flag("door_open"));
+    EXPECT_EQ(log.Count({"no sound file"}), 0) << log.All();
+    Run("SFX=room/click_bottle");
+    EXPECT_EQ(log.Count({"sounds/room/click_bottle: no sound file"}), 1) << log.All();
 }
 
 TEST_F(ScreenClicksTest, ClickRunsTheHoverObjectsItemAndPublishesThePoint)
