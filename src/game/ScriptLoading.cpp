@@ -70,6 +70,19 @@ private:
     bool& mRunning;
 };
 
+// Why a screen that res.xml lists has no scene. A scene file that is there
+// but broken is named by the file layer.
+void LogSkippedScreen(const std::string& list, const std::string& name)
+{
+    const std::string file = "data/xml/" + StringToLower(name) + ".xml";
+    if (name.empty())
+        LogBadData(list, "a script element without a name; skipped");
+    else if (LeavesGameFolder(name))
+        LogBadData(list, "the screen name \"" + name + "\" leaves the game folder; skipped");
+    else if (!FileExists(file))
+        LogBadData(list, "no scene file " + file + " for the screen \"" + name + "\"; skipped");
+}
+
 } // namespace
 
 void Player::NewSession(bool loadAll, bool bonus)
@@ -124,11 +137,15 @@ int Player::LoadNextScript()
     if (mNextScript >= count)
         return 100;
     LoadRunning running(bLoadingScript);
+    // Each screen's scripts are one run, also when everything loads at once.
+    RenewWork();
     // The index is claimed before any script runs.
     const int index = mNextScript++;
     const std::string name = mScriptNames[static_cast<size_t>(index)];
     if (mScreenSelect && mScreenSelect->AddScreen(name, ""))
         LoadScript(name, mScreenSelect->ScreenCount() - 1);
+    else
+        LogSkippedScreen("data/" + mScriptFolder + "/res.xml", name);
     if (index == count - 1) {
         LoadScript("main", -1);
         for (ScriptItem& item : mItems)
