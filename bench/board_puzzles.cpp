@@ -141,7 +141,7 @@ void MazeDraw64(benchmark::State& state, bench::RendererKind kind)
         state,
         std::string("maze draw, 4096 cells") + (figureInView ? ", fog thinning in view" : "") + ", on " +
             view.stage.DriverName() + " (medians)",
-        engineMs, 4.0, "ms", "bare SDL issuing the same calls (the floor)", bareMs);
+        engineMs, 4.0, "ms", "bare SDL issuing the same calls", bareMs);
     puzzle.reset();
 }
 
