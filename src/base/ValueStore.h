@@ -65,7 +65,10 @@ private:
 };
 
 // Writes bytes to a file atomically: a temporary file of a unique name in the
-// same folder, every write checked, flushed and synced, then renamed over the
-// old file and the folder synced. On failure the temporary is removed, the old
-// file is left untouched and false is returned.
+// same folder ("<file>.XXXXXX"), every write checked, flushed and synced, then
+// renamed over the old file and the folder synced. On failure the temporary is
+// removed, the old file is left untouched and false is returned. The writer
+// holds a lock on its temporary until the rename, so the temporaries of the
+// file that writers killed mid-write left behind are told apart from those of
+// live writers: each write removes the stale ones first.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
