@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 
+#include "base/DataLog.h"
 #include "base/ValueStore.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,6 +300,18 @@ TEST_F(SavedGameTest, ScriptsReachTheStoreOnlyDuringSaveAndLoad)
     EXPECT_EQ(LuaNumber("saves"), 1);
     EXPECT_EQ(LuaNumber("loads"), 1);
     SetLuaStore(nullptr);
+}
+
+TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)
+{
+    // The game defines no "load" (nor "save"): the library's "load" is not
+    // called with nothing to load.
+    ForgetLoggedBadData();
+    LogCapture log;
+    ValueStore read = Saved();
+    ASSERT_TRUE(game->Load(read));
+    EXPECT_EQ(log.Count({"bad argument"}), 0) << log.All();
+    EXPECT_EQ(log.Count({"script error"}), 0) << log.All();
 }
 
 } // namespace
