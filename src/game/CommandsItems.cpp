@@ -7,13 +7,8 @@
 #include "script/LuaHost.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Kite {
-
-namespace {
-int PlusOne(int value) { return value < INT_MAX ? value + 1 : value; }
-} // namespace
 
 bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
                                 McfObject* target, ScriptItem* item, bool init)
