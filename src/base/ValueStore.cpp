@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr size_t kMaxLength = 254;
+constexpr size_t kMaxLength = ValueStore::kMaxText;
 
 void PutU32(std::string& out, uint32_t v)
 {

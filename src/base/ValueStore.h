@@ -16,6 +16,9 @@
 // u8 name length, name bytes, f32 value.
 class ValueStore {
 public:
+    // The longest key, value or name the one-byte lengths allow.
+    static constexpr size_t kMaxText = 254;
+
     ValueStore() = default;
     explicit ValueStore(const char* name); // loads at once when name is set
 

@@ -1,7 +1,9 @@
 #include "game/Player.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/TruncToInt.h"
+#include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "game/GameMenu.h"
 #include "script/LuaHost.h"
@@ -16,7 +18,12 @@ bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, M
     ScreenSelect* screens = mScreenSelect.get();
     switch (code) {
     case Cmd::Set:
-        if (!IsFlagSet(argument))
+        // The saved game holds flags of at most this length; a longer one
+        // would be counted but not stored, and come back empty.
+        if (argument.size() > ValueStore::kMaxText)
+            LogBadData("game scripts", "SET: a story flag of 255 bytes or more is not set (\"" +
+                                           argument.substr(0, 40) + "...\")");
+        else if (!IsFlagSet(argument))
             mStoryFlags.push_back(argument);
         return true;
     case Cmd::Clear: {

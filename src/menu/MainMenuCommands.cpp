@@ -53,7 +53,7 @@ void MainMenu::NewProfile(const std::string& argument)
 {
     const std::string name =
         argument.empty() ? GetAppString("DEFAULT_PLAYER") : argument;
-    if (name.size() >= 255) {
+    if (name.size() > ValueStore::kMaxText) {
         LogBadData("newprofile", "a profile name of 255 bytes or more is refused");
         return;
     }

@@ -19,7 +19,7 @@ namespace {
 // Only 0.profile to 4.profile are ever listed, so only they are used.
 constexpr int kProfileFiles = 5;
 // Names are stored with a one-byte length.
-constexpr size_t kMaxNameBytes = 254;
+constexpr size_t kMaxNameBytes = ValueStore::kMaxText;
 
 std::string ProfileFile(int n) { return FormatString("%d.profile", n); }
 

@@ -302,6 +302,25 @@ TEST_F(SavedGameTest, ScriptsReachTheStoreOnlyDuringSaveAndLoad)
     SetLuaStore(nullptr);
 }
 
+TEST_F(SavedGameTest, SetRefusesAFlagTheSaveCannotHold)
+{
+    const std::string longest(ValueStore::kMaxText, 'f'), tooLong(ValueStore::kMaxText + 1, 'g');
+    ForgetLoggedBadData();
+    LogCapture log;
+    ASSERT_TRUE(Run("SET=" + longest + " SET=" + tooLong + " SET=after"));
+    EXPECT_TRUE(Flag(longest));
+    EXPECT_FALSE(Flag(tooLong));
+    EXPECT_TRUE(Flag("after"));
+    EXPECT_EQ(log.Count({"SET", "255 bytes or more", "ggg"}), 1) << log.All();
+    // Saved and loaded, the flags are the same.
+    const std::vector<std::string> flags = game->mStoryFlags;
+    ValueStore read = Saved();
+    ASSERT_TRUE(game->Load(read));
+    for (const std::string& flag : flags)
+        EXPECT_TRUE(Flag(flag)) << flag.size();
+    EXPECT_FALSE(Flag(""));
+}
+
 TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)
 {
     // The game defines no "load" (nor "save"): the library's "load" is not
