@@ -84,6 +84,7 @@ std::string ValueStore::StorePath(const char* name)
 void ValueStore::Clear()
 {
     bDamaged = false;
+    mSource.clear();
     mStrings.clear();
     mNumbers.clear();
     mPendingStrings.clear();
@@ -124,6 +125,7 @@ bool ValueStore::LoadFromPath(const std::string& path)
     RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
     if (!rw)
         return false;
+    mSource = path;
     Sint64 size = SDL_RWsize(rw.get());
     if (size <= 0)
         return false;

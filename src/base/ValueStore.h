@@ -51,6 +51,9 @@ public:
     // True when the last load or parse stopped at an incomplete entry (a
     // truncated or damaged file).
     bool Damaged() const { return bDamaged; }
+    // The file the store was loaded from, for log lines; empty for a store
+    // that was parsed from bytes or not loaded.
+    const std::string& Source() const { return mSource; }
 
     const std::map<std::string, std::string>& Strings() const { return mStrings; }
     const std::map<std::string, float>& Numbers() const { return mNumbers; }
@@ -65,6 +68,7 @@ private:
     std::vector<std::pair<std::string, std::string>> mPendingStrings;
     std::vector<std::pair<std::string, float>> mPendingNumbers;
     bool bDamaged = false;
+    std::string mSource;
 };
 
 // Writes bytes to a file atomically: a temporary file of a unique name in the

@@ -1,14 +1,16 @@
 #include "game/Player.h"
 
 #include "base/FileUtil.h"
+#include "base/SavedReads.h"
+#include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "game/CommandCode.h"
 #include "game/PlayerCall.h"
-#include "base/TruncToInt.h"
 #include "script/LuaHost.h"
 
-#include <algorithm>
+#include <climits>
+#include <limits>
 
 // The running game's part of a saved game: its keys, and the order in which
 // the screen manager and the scripts' "save" and "load" take part.
@@ -17,17 +19,10 @@ namespace Kite {
 
 namespace {
 
-// Counts read from a saved game are bounded before they size a list.
-constexpr int kMaxSavedCount = 65536;
-
 std::string Key(const char* base, int index) { return FormatString("%s_%d", base, index); }
 
-int SavedInt(const ValueStore& store, const std::string& key) { return TruncToInt(store.ReadNumber(key.c_str())); }
-
-int SavedCount(const ValueStore& store, const char* key)
-{
-    return std::clamp(TruncToInt(store.ReadNumber(key)), 0, kMaxSavedCount);
-}
+// Counts read from a saved game are bounded before they size a list.
+int SavedCount(const ValueStore& store, const char* key) { return ReadSavedCount(store, key, kMaxSavedCount); }
 
 } // namespace
 
@@ -137,18 +132,22 @@ bool Player::Load(ValueStore& store)
     const bool build = GetAppString("CEBUILD") == "TRUE";
     SetStoryFlag("CEBUILD", build);
     SetStoryFlag("CEGAME", bBonusChapter);
-    if (SavedInt(store, "mScreenSelect->mID") == 0)
+    if (ReadSavedInt(store, "mScreenSelect->mID") == 0)
         return false;
 
     LuaStoreScope scope(&store);
-    fShowHelp = store.ReadNumber("fShowHelp");
+    constexpr float kLowest = std::numeric_limits<float>::lowest(), kHighest = std::numeric_limits<float>::max();
+    // A help countdown that is no number would never start the tutorial: it
+    // counts down again as in a new game. A hint meter that is no number
+    // would give a hint at once: it starts empty.
+    fShowHelp = ReadSavedNumber(store, "fShowHelp", kLowest, kHighest, 1.0f);
     bSparkles = store.ReadNumber("bSparkles") > 0;
     mSpawnLater.resize(static_cast<size_t>(SavedCount(store, "mSpawnLater.size")));
     for (size_t i = 0; i < mSpawnLater.size(); ++i)
         mSpawnLater[i] = store.ReadString(Key("mSpawnLater", static_cast<int>(i)).c_str());
-    fHint = store.ReadNumber("fHint");
-    mUsedHints = SavedInt(store, "mUsedHints");
-    mUsedSkips = SavedInt(store, "mUsedSkips");
+    fHint = ReadSavedNumber(store, "fHint", 0.0f, 1.0f, 0.0f);
+    mUsedHints = ReadSavedCount(store, "mUsedHints", INT_MAX);
+    mUsedSkips = ReadSavedCount(store, "mUsedSkips", INT_MAX);
     mStoryFlags.resize(static_cast<size_t>(SavedCount(store, "SF.size")));
     for (size_t i = 0; i < mStoryFlags.size(); ++i)
         mStoryFlags[i] = store.ReadString(Key("SF", static_cast<int>(i)).c_str());
@@ -167,17 +166,17 @@ bool Player::Load(ValueStore& store)
                 continue; // a default item: a template, never shown
             ScriptItem& item = items[static_cast<size_t>(i)];
             item = *model;
-            const int own = SavedInt(store, Key("I.O", i));
+            const int own = ReadSavedInt(store, Key("I.O", i));
             if (own != -1)
-                item.mObject = SavedObject(own, SavedInt(store, Key("I.OSID", i)));
-            const int target = SavedInt(store, Key("I.OT", i));
+                item.mObject = SavedObject(own, ReadSavedInt(store, Key("I.OSID", i)));
+            const int target = ReadSavedInt(store, Key("I.OT", i));
             if (target != -1)
-                item.mTargetObject = SavedObject(target, SavedInt(store, Key("I.OTSID", i)));
-            item.mUseCount = SavedInt(store, Key("I.U", i));
-            item.mGroup = SavedInt(store, Key("I.G", i));
-            item.mMaxCount = SavedInt(store, Key("I.M", i));
-            item.fRestX = item.fInvX = static_cast<float>(SavedInt(store, Key("I.TX", i)));
-            item.fRestY = item.fInvY = static_cast<float>(SavedInt(store, Key("I.TY", i)));
+                item.mTargetObject = SavedObject(target, ReadSavedInt(store, Key("I.OTSID", i)));
+            item.mUseCount = ReadSavedInt(store, Key("I.U", i));
+            item.mGroup = ReadSavedInt(store, Key("I.G", i));
+            item.mMaxCount = ReadSavedInt(store, Key("I.M", i));
+            item.fRestX = item.fInvX = static_cast<float>(ReadSavedInt(store, Key("I.TX", i)));
+            item.fRestY = item.fInvY = static_cast<float>(ReadSavedInt(store, Key("I.TY", i)));
             item.bFlyIn = store.ReadNumber(Key("I.FPU", i).c_str()) > 0;
             item.bBonus = store.ReadNumber(Key("I.CE", i).c_str()) > 0;
         }

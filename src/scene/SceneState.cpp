@@ -1,6 +1,7 @@
 #include "scene/McfFile.h"
 
 #include "base/FileUtil.h"
+#include "base/SavedReads.h"
 #include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 
@@ -11,10 +12,6 @@ namespace Kite {
 namespace {
 
 std::string Key(const char* field, int slot, int index) { return FormatString("%s_%d_%d", field, slot, index); }
-
-// A stored number read back as a whole number; values that are not finite
-// read as 0 and the rest is clamped to the int range.
-int ReadWhole(const ValueStore& store, const std::string& key) { return TruncToInt(store.ReadNumber(key.c_str())); }
 
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 bool Contains(const std::vector<const McfFile*>& v, const McfFile* x)
@@ -94,20 +91,20 @@ bool McfFile::LoadStateInner(const ValueStore& store, int slot, std::vector<int>
         int i = static_cast<int>(n);
         o.bHidden = store.ReadNumber(Key("S1", slot, i).c_str()) > 0;
         o.bInvisible = store.ReadNumber(Key("S2", slot, i).c_str()) > 0;
-        o.mFlags = static_cast<uint32_t>(ReadWhole(store, Key("S3", slot, i)));
-        o.fAlpha = static_cast<float>(255 - static_cast<long long>(ReadWhole(store, Key("S4", slot, i))));
-        o.fX = static_cast<float>(ReadWhole(store, Key("S5", slot, i)));
-        o.fY = static_cast<float>(ReadWhole(store, Key("S6", slot, i)));
-        o.fScaleX = static_cast<float>(ReadWhole(store, Key("S7", slot, i)));
-        o.fAngle = static_cast<float>(ReadWhole(store, Key("S8", slot, i)));
-        int playing = ReadWhole(store, Key("S9", slot, i));
+        o.mFlags = static_cast<uint32_t>(ReadSavedInt(store, Key("S3", slot, i)));
+        o.fAlpha = static_cast<float>(255 - static_cast<long long>(ReadSavedInt(store, Key("S4", slot, i))));
+        o.fX = static_cast<float>(ReadSavedInt(store, Key("S5", slot, i)));
+        o.fY = static_cast<float>(ReadSavedInt(store, Key("S6", slot, i)));
+        o.fScaleX = static_cast<float>(ReadSavedInt(store, Key("S7", slot, i)));
+        o.fAngle = static_cast<float>(ReadSavedInt(store, Key("S8", slot, i)));
+        int playing = ReadSavedInt(store, Key("S9", slot, i));
         if (playing < 1 || playing > static_cast<int>(o.mAnimations.size())) {
             for (McfAnimation& a : o.mAnimations)
                 a.bPlaying = false;
         } else {
             McfAnimation& a = o.mAnimations[static_cast<size_t>(playing) - 1];
             a.bPlaying = true;
-            a.fTime = static_cast<float>(ReadWhole(store, Key("S10", slot, i)));
+            a.fTime = static_cast<float>(ReadSavedInt(store, Key("S10", slot, i)));
         }
         McfFile* nested = o.mNested;
         int nestedSlot = NestedSlot(slot, i);

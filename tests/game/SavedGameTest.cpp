@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -319,6 +320,42 @@ TEST_F(SavedGameTest, SetRefusesAFlagTheSaveCannotHold)
     for (const std::string& flag : flags)
         EXPECT_TRUE(Flag(flag)) << flag.size();
     EXPECT_FALSE(Flag(""));
+}
+
+TEST_F(SavedGameTest, NumbersTheGameCannotUseAreCleanedAndNamedWithTheFile)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float hint, help, used;
+        float wantHint, wantHelp;
+        int wantUsed;
+        int logged; // lines naming the file
+    } cases[] = {{nan, nan, nan, 0, 1, 0, 4},
+                 {inf, -inf, 3e9f, 0, 1, INT_MAX, 4},
+                 {5, 2.5f, -4, 1, 2.5f, 0, 3},
+                 {0.25f, 0.5f, 7, 0.25f, 0.5f, 7, 0}};
+    const std::string path = dir.Path() + "/3.profile";
+    for (const Case& c : cases) {
+        ValueStore written;
+        written.WriteInt("mScreenSelect->mID", 4);
+        written.WriteNumber("fHint", c.hint);
+        written.WriteNumber("fShowHelp", c.help);
+        written.WriteNumber("mUsedHints", c.used);
+        written.WriteNumber("mUsedSkips", c.used);
+        ASSERT_TRUE(written.SaveToPath(path));
+        ValueStore read;
+        ASSERT_TRUE(read.LoadFromPath(path));
+        ForgetLoggedBadData();
+        LogCapture log;
+        ASSERT_TRUE(game->Load(read));
+        EXPECT_EQ(game->fHint, c.wantHint) << c.hint;
+        EXPECT_EQ(game->fShowHelp, c.wantHelp) << c.help;
+        EXPECT_EQ(game->mUsedHints, c.wantUsed) << c.used;
+        EXPECT_EQ(game->mUsedSkips, c.wantUsed) << c.used;
+        const int lines = log.Count({path, "fHint"}) + log.Count({path, "fShowHelp"}) +
+                          log.Count({path, "mUsedHints"}) + log.Count({path, "mUsedSkips"});
+        EXPECT_EQ(lines, c.logged) << log.All();
+    }
 }
 
 TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)

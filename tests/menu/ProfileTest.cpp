@@ -1,7 +1,9 @@
 #include "MenuFixture.h"
 
+#include "base/DataLog.h"
 #include "base/ValueStore.h"
 #include "game/ProfileSummary.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,6 +274,28 @@ TEST_F(ProfileTest, LastProfileNamesTheCurrentOneAndTheDefaultFillsIn)
     EXPECT_EQ(again.mProfileName, "Player");
     EXPECT_FALSE(again.SaveProfile(std::string(255, 'n'), false));
     EXPECT_TRUE(again.mProfiles.empty());
+}
+
+TEST_F(ProfileTest, CorrectedNumbersAreLoggedWithTheProfileFile)
+{
+    StartMenuApp();
+    ValueStore store;
+    store.WriteString("PROFILE_NAME", "Odd");
+    store.WriteNumber("fGlobalTime", std::numeric_limits<float>::infinity());
+    store.WriteNumber("mDifficulty", std::numeric_limits<float>::quiet_NaN());
+    store.WriteNumber("MO", 1e30f);
+    store.WriteNumber("COINS", 12);
+    ASSERT_TRUE(store.Save("1.profile"));
+    ForgetLoggedBadData();
+    LogCapture log;
+    MainMenu& m = MakeMenu();
+    ASSERT_EQ(m.mProfiles.size(), 1u);
+    EXPECT_EQ(m.mProfiles[0].fGlobalTime, 0);
+    const std::string path = UserFile("1.profile");
+    EXPECT_EQ(log.Count({path, "\"fGlobalTime\"", "read as 0"}), 1) << log.All();
+    EXPECT_EQ(log.Count({path, "\"mDifficulty\"", "not a number"}), 1) << log.All();
+    EXPECT_EQ(log.Count({path, "\"MO\"", "beyond"}), 1) << log.All();
+    EXPECT_EQ(log.Count({"COINS"}), 0) << log.All();
 }
 
 } // namespace
