@@ -21,6 +21,7 @@ namespace Kite {
 class GameApp;
 class GameMenu;
 class GamePuzzleHost;
+class ItemNameIndex;
 
 // One game in progress: the screen manager, the cut-scene, the global script
 // items (inventory templates and items in play), the story flags, the items
@@ -108,7 +109,11 @@ public:
     int CallDepth() const { return mCallDepth; }
 
     // --- Items ------------------------------------------------------------
+    // False without a template of that name, and while the global list holds
+    // as many items as a saved game can (kMaxSavedCount).
     bool SpawnItem(const std::string& name);
+    // Spawns the waiting items; each name is looked up in constant time, so
+    // a long list takes time in proportion to its length.
     void ProcessSpawnLater();
 
     // --- Story flags ------------------------------------------------------
@@ -177,6 +182,8 @@ private:
     // active screen for a global item and for none; null without screens.
     ScreenEntry* CommandScreen(const ScriptItem* item);
     bool RunNamedAction(ScriptItem& item, const std::string& name, bool init);
+    // SpawnItem with its global lookups through the index (none: FindItem).
+    bool SpawnItem(const std::string& name, ItemNameIndex* globals);
     void ReadItemFile(const std::string& name, int screenIndex, bool initOnly);
 
     // The saved game (PlayerSave.cpp).
@@ -208,6 +215,9 @@ private:
     void ExecuteCmd(const std::string& argument, McfObject* itemObject, ScriptItem* item);
     void ExecutePuzzle(const std::string& argument, ScriptItem* item);
 
+    // Raised whenever the global list is replaced or emptied, for the name
+    // indexes made of it.
+    uint64_t mItemsVersion = 0;
     int mCallDepth = 0;
     int mActionDepth = 0;
     int mRunDepth = 0;

@@ -1,11 +1,13 @@
 #include "game/Player.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/SavedReads.h"
 #include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "game/CommandCode.h"
+#include "game/ItemNameIndex.h"
 #include "game/PlayerCall.h"
 #include "script/LuaHost.h"
 
@@ -23,6 +25,15 @@ std::string Key(const char* base, int index) { return FormatString("%s_%d", base
 
 // Counts read from a saved game are bounded before they size a list.
 int SavedCount(const ValueStore& store, const char* key) { return ReadSavedCount(store, key, kMaxSavedCount); }
+
+// How many entries of a list a save writes: no more than a load reads.
+int SavedLength(size_t size, const char* what)
+{
+    if (size <= static_cast<size_t>(kMaxSavedCount))
+        return static_cast<int>(size);
+    LogBadData("saved game", FormatString("%zu %s; only the first %d are saved", size, what, kMaxSavedCount));
+    return kMaxSavedCount;
+}
 
 } // namespace
 
@@ -76,13 +87,15 @@ bool Player::Save(ValueStore& store)
 
     store.WriteNumber("fShowHelp", fShowHelp);
     store.WriteFlag("bSparkles", bSparkles);
-    store.WriteInt("SF.size", static_cast<int>(mStoryFlags.size()));
-    for (size_t i = 0; i < mStoryFlags.size(); ++i)
-        store.WriteString(Key("SF", static_cast<int>(i)).c_str(), mStoryFlags[i].c_str());
-    if (!mSpawnLater.empty())
-        store.WriteNumber("mSpawnLater.size", static_cast<float>(mSpawnLater.size()));
-    for (size_t i = 0; i < mSpawnLater.size(); ++i)
-        store.WriteString(Key("mSpawnLater", static_cast<int>(i)).c_str(), mSpawnLater[i].c_str());
+    const int flags = SavedLength(mStoryFlags.size(), "story flags");
+    store.WriteInt("SF.size", flags);
+    for (int i = 0; i < flags; ++i)
+        store.WriteString(Key("SF", i).c_str(), mStoryFlags[static_cast<size_t>(i)].c_str());
+    const int spawns = SavedLength(mSpawnLater.size(), "items waiting to be spawned");
+    if (spawns > 0)
+        store.WriteNumber("mSpawnLater.size", static_cast<float>(spawns));
+    for (int i = 0; i < spawns; ++i)
+        store.WriteString(Key("mSpawnLater", i).c_str(), mSpawnLater[static_cast<size_t>(i)].c_str());
     // A full-screen cut-scene plays again from its start after a load.
     if (mIntro && !mIntro->IsInScene()) {
         store.WriteFlag("bIntro", true);
@@ -96,10 +109,10 @@ bool Player::Save(ValueStore& store)
         store.WriteNumber("fHint", fHint);
         store.WriteInt("mUsedHints", mUsedHints);
         store.WriteInt("mUsedSkips", mUsedSkips);
-        store.WriteInt("mItems.size", static_cast<int>(mItems.size()));
-        for (size_t n = 0; n < mItems.size(); ++n) {
-            const ScriptItem& item = mItems[n];
-            const int i = static_cast<int>(n);
+        const int items = SavedLength(mItems.size(), "global items");
+        store.WriteInt("mItems.size", items);
+        for (int i = 0; i < items; ++i) {
+            const ScriptItem& item = mItems[static_cast<size_t>(i)];
             store.WriteString(Key("I.N", i).c_str(), item.mName.c_str());
             store.WriteInt(Key("I.O", i).c_str(), item.mObject ? item.mObject->mIndex : -1);
             if (item.mObject)
@@ -160,8 +173,9 @@ bool Player::Load(ValueStore& store)
     const int count = SavedCount(store, "mItems.size");
     if (count != 0) {
         ScriptItemList items(static_cast<size_t>(count));
+        ItemNameIndex current(mItems, mItemsVersion);
         for (int i = 0; i < count; ++i) {
-            const ScriptItem* model = FindItem(store.ReadString(Key("I.N", i).c_str()), nullptr);
+            const ScriptItem* model = current.Find(store.ReadString(Key("I.N", i).c_str()));
             if (!model)
                 continue; // a default item: a template, never shown
             ScriptItem& item = items[static_cast<size_t>(i)];

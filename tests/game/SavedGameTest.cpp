@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "base/DataLog.h"
+#include "base/SavedReads.h"
 #include "base/ValueStore.h"
 #include "support/LogCapture.h"
 
@@ -301,6 +302,53 @@ TEST_F(SavedGameTest, ScriptsReachTheStoreOnlyDuringSaveAndLoad)
     EXPECT_EQ(LuaNumber("saves"), 1);
     EXPECT_EQ(LuaNumber("loads"), 1);
     SetLuaStore(nullptr);
+}
+
+TEST_F(SavedGameTest, ListsAreSavedNoLongerThanTheyLoad)
+{
+    const size_t over = kMaxSavedCount + 2;
+    game->mStoryFlags.clear();
+    for (size_t i = 0; i < over; ++i)
+        game->mStoryFlags.push_back("f" + std::to_string(i));
+    game->mSpawnLater.assign(over, "key");
+    game->mItems.resize(over);
+    const ValueStore read = Saved();
+    EXPECT_EQ(read.ReadNumber("SF.size"), kMaxSavedCount);
+    EXPECT_EQ(read.ReadNumber("mSpawnLater.size"), kMaxSavedCount);
+    EXPECT_EQ(read.ReadNumber("mItems.size"), kMaxSavedCount);
+    EXPECT_EQ(read.Strings().count("SF_65535"), 1u);
+    EXPECT_EQ(read.Strings().count("SF_65536"), 0u);
+    EXPECT_EQ(read.Strings().count("mSpawnLater_65536"), 0u);
+    EXPECT_EQ(read.Numbers().count("I.U_65535"), 1u);
+    EXPECT_EQ(read.Numbers().count("I.U_65536"), 0u);
+
+    // Spawning stops where a saved game ends.
+    game->mItems.resize(static_cast<size_t>(kMaxSavedCount));
+    EXPECT_FALSE(game->SpawnItem("key"));
+    EXPECT_EQ(game->mItems.size(), static_cast<size_t>(kMaxSavedCount));
+    game->mItems.pop_back();
+    EXPECT_TRUE(game->SpawnItem("key"));
+    EXPECT_EQ(game->mItems.back().mName, "key");
+}
+
+TEST_F(SavedGameTest, ALongSpawnListSpawnsEachNameFromItsTemplate)
+{
+    // Names looked up through the spawn's index find what FindItem finds:
+    // the first item of the name, case ignored; a name without one spawns
+    // nothing.
+    game->mItems.emplace_back().mName = "KEY"; // a second "key", never the template
+    game->mItems.back().mMaxCount = 9;
+    game->mSpawnLater = {"Key", "nothing", "coin", "key", ""};
+    const size_t before = game->mItems.size();
+    game->ProcessSpawnLater();
+    ASSERT_EQ(game->mItems.size(), before + 3);
+    EXPECT_EQ(game->mItems[before].mName, "key");
+    EXPECT_EQ(game->mItems[before + 1].mName, "coin");
+    EXPECT_EQ(game->mItems[before + 2].mName, "key");
+    EXPECT_EQ(game->mItems[before].mMaxCount, 1) << "copied from the first key";
+    EXPECT_FLOAT_EQ(game->mItems[0].fTimer, 0.1f);
+    EXPECT_EQ(game->mItems[before - 1].fTimer, 0) << "the second KEY is no template";
+    EXPECT_TRUE(game->mSpawnLater.empty());
 }
 
 TEST_F(SavedGameTest, SetRefusesAFlagTheSaveCannotHold)
