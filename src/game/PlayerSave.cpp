@@ -175,7 +175,13 @@ bool Player::Load(ValueStore& store)
         ScriptItemList items(static_cast<size_t>(count));
         ItemNameIndex current(mItems, mItemsVersion);
         for (int i = 0; i < count; ++i) {
-            const ScriptItem* model = current.Find(store.ReadString(Key("I.N", i).c_str()));
+            // The item at the same place when it has the saved name (two
+            // global items may share a name, as the inventory scene's "INIT"
+            // and the game's "INIT" do), else the first of that name.
+            const std::string& name = store.ReadString(Key("I.N", i).c_str());
+            const size_t at = static_cast<size_t>(i);
+            const ScriptItem* model =
+                at < mItems.size() && EqualsNoCase(mItems[at].mName, name) ? &mItems[at] : current.Find(name);
             if (!model)
                 continue; // a default item: a template, never shown
             ScriptItem& item = items[static_cast<size_t>(i)];

@@ -418,4 +418,34 @@ TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)
     EXPECT_EQ(log.Count({"script error"}), 0) << log.All();
 }
 
+// The inventory scene's init block and the game's main.xml both give a
+// global item named "INIT"; only the second has the game's actions.
+class TwoInitItemsTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        WriteScene("hall", Obj("door"));
+        WriteScene("items", Obj("key"), "<init script=\"\"/>");
+        dir.Write("data/xml/main.xml",
+                  "<items><item name=\"INIT\">" + Act("greet", "SET=greeted") + "</item></items>");
+        WriteList({"hall"});
+        StartGame();
+    }
+};
+
+TEST_F(TwoInitItemsTest, ContinueKeepsEachItemOfASharedName)
+{
+    ASSERT_EQ(game->mItems.size(), 3u); // INIT, key, INIT
+    ASSERT_EQ(game->mItems[2].mName, "INIT");
+    ValueStore store;
+    ASSERT_TRUE(game->Save(store));
+    ValueStore read = Reread(store);
+    ASSERT_TRUE(game->Load(read));
+    ASSERT_EQ(game->mItems.size(), 3u);
+    EXPECT_TRUE(game->mItems[0].mActions.empty());
+    ASSERT_TRUE(Run("ACTION=greet"));
+    EXPECT_TRUE(Flag("greeted")) << "main.xml's INIT answers its action after the load";
+}
+
 } // namespace
