@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +20,52 @@ using Kite::MainMenu;
 using Kite::ProfileSummary;
 
 using ProfileTest = MenuTest;
+
+// Another game process on the same per-user folder: a forked child that
+// runs the action once a byte comes through the gate, and ends.
+pid_t OtherProcess(int gate, const std::function<void()>& action)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char go = 0;
+        const bool opened = ::read(gate, &go, 1) == 1;
+        if (opened)
+            action();
+        ::_exit(opened ? 0 : 1);
+    }
+    return child;
+}
+
+// Runs the actions in processes of their own, all let go at once, and
+// waits for them; true when every one ended normally.
+bool RunAsProcesses(const std::vector<std::function<void()>>& actions)
+{
+    int gate[2];
+    if (::pipe(gate) != 0)
+        return false;
+    std::vector<pid_t> children;
+    for (const auto& action : actions)
+        children.push_back(OtherProcess(gate[0], action));
+    ::close(gate[0]);
+    const std::string go(actions.size(), 'g');
+    const bool opened = ::write(gate[1], go.data(), go.size()) == static_cast<ssize_t>(go.size());
+    ::close(gate[1]);
+    bool ok = opened;
+    for (pid_t child : children) {
+        int status = 0;
+        ok = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    return ok;
+}
+
+std::multiset<std::string> ListedNames(MainMenu& m)
+{
+    m.ListProfiles();
+    std::multiset<std::string> names;
+    for (const ProfileSummary& listed : m.mProfiles)
+        names.insert(listed.mName);
+    return names;
+}
 
 TEST_F(ProfileTest, NewProfileWritesTheProfileAndTheLastProfileStore)
 {
@@ -274,6 +324,48 @@ TEST_F(ProfileTest, LastProfileNamesTheCurrentOneAndTheDefaultFillsIn)
     EXPECT_EQ(again.mProfileName, "Player");
     EXPECT_FALSE(again.SaveProfile(std::string(255, 'n'), false));
     EXPECT_TRUE(again.mProfiles.empty());
+}
+
+TEST_F(ProfileTest, TwoProcessesMakingPlayersAtOnceKeepBoth)
+{
+    MainMenu& m = MakeMenu();
+    for (int round = 0; round < 20; ++round) {
+        for (int n = 0; n < 5; ++n)
+            std::filesystem::remove(UserFile(std::to_string(n) + ".profile"));
+        m.ListProfiles();
+        ASSERT_TRUE(RunAsProcesses({[&m] { m.Command("newprofile", "Ann"); },
+                                    [&m] { m.Command("newprofile", "Bob"); }}));
+        ASSERT_EQ(ListedNames(m), (std::multiset<std::string>{"Ann", "Bob"})) << "round " << round;
+    }
+}
+
+TEST_F(ProfileTest, AStaleListWritesAndDeletesNoOtherPlayersFile)
+{
+    StartMenuApp();
+    WriteProfile(0, "Ann", 60);
+    MainMenu& m = MakeMenu();
+    m.Command("selectprofile", "1");
+    // Another game process deletes Ann and makes Bob, who takes her file.
+    ASSERT_TRUE(RunAsProcesses({[&m] {
+        m.Command("deleteprofile", "1");
+        m.Command("newprofile", "Bob");
+    }}));
+    ValueStore bob;
+    ASSERT_TRUE(bob.Load("0.profile"));
+    ASSERT_EQ(bob.ReadString("PROFILE_NAME"), "Bob");
+
+    // This process still lists Ann in 0.profile.
+    ASSERT_EQ(m.mProfiles.at(0).mName, "Ann");
+    m.Command("deleteprofile", "1");
+    ASSERT_TRUE(bob.Load("0.profile")) << "Bob's file is not emptied";
+    EXPECT_EQ(bob.ReadString("PROFILE_NAME"), "Bob");
+    m.mProfileName = "Ann";
+    m.mProfile.fGlobalTime = 61;
+    EXPECT_TRUE(m.SaveProfile("Ann", false)); // an autosave
+    ValueStore ann;
+    ASSERT_TRUE(ann.Load("1.profile"));
+    EXPECT_EQ(ann.ReadString("PROFILE_NAME"), "Ann");
+    EXPECT_EQ(ListedNames(m), (std::multiset<std::string>{"Ann", "Bob"}));
 }
 
 TEST_F(ProfileTest, CorrectedNumbersAreLoggedWithTheProfileFile)
