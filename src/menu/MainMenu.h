@@ -121,8 +121,8 @@ private:
     void DrawDialogs(DrawContext* dc);
     void DrawLogo(DrawContext* dc);
     void NewProfile(const std::string& argument);
-    // Empties the file of the listed profile at that position, while it
-    // still holds that profile.
+    // Empties the file of the listed profile at that position; a deleted
+    // current profile gives way to the first one left.
     void DeleteProfile(const std::string& position);
     // The listed profile at a 1-based position given as text, or null.
     ProfileSummary* ListedProfile(const std::string& position);

@@ -246,6 +246,9 @@ void MainMenu::DeleteProfile(const std::string& position)
     if (!listed)
         return;
     const std::string file = listed->mFileName;
+    const ProfileSummary* current = FindListedProfile(mProfileName);
+    const bool wasCurrent = current && current->mFileName == file;
+    bool deleted = false;
     {
         ProfileFolderLock lock;
         // Only while the file still holds the listed profile: another game
@@ -254,10 +257,26 @@ void MainMenu::DeleteProfile(const std::string& position)
         if (ReadProfileName(file, stored) && stored == listed->mName) {
             // An empty file is no profile: it leaves every later listing.
             const std::string path = ValueStore::StorePath(file.c_str());
-            if (!OpenFile(path, "wb"))
+            deleted = OpenFile(path, "wb") != nullptr;
+            if (!deleted)
                 LogBadData(path, "cannot empty the profile file");
         }
     }
+    ListProfiles();
+    if (!deleted || !wasCurrent)
+        return;
+    // The deleted player is no longer current nor the last profile: the
+    // first one left takes its place, as if selected. With none left, or
+    // while a game runs (whose saves must not go into another player's
+    // file), no profile is current.
+    if (!mProfiles.empty() && !mPlayer) {
+        mProfile = mProfiles.front();
+        mProfileName = mProfile.mName;
+    } else {
+        mProfileName.clear();
+        mProfile = ProfileSummary();
+    }
+    SaveLastProfile(mProfileName);
     ListProfiles();
 }
 

@@ -368,6 +368,35 @@ TEST_F(ProfileTest, AStaleListWritesAndDeletesNoOtherPlayersFile)
     EXPECT_EQ(ListedNames(m), (std::multiset<std::string>{"Ann", "Bob"}));
 }
 
+TEST_F(ProfileTest, ADeletedCurrentProfileIsNeitherCurrentNorLast)
+{
+    StartMenuApp();
+    WriteProfile(0, "Al", 30);
+    WriteProfile(2, "Bea", 90);
+    MainMenu& m = MakeMenu();
+    m.Command("selectprofile", "1");
+    ASSERT_EQ(m.mProfileName, "Al");
+    m.Command("deleteprofile", "1");
+    EXPECT_EQ(m.mProfileName, "Bea") << "the first one left takes its place";
+    EXPECT_FLOAT_EQ(m.mProfile.fGlobalTime, 90);
+    EXPECT_EQ(GetLuaNumber("SAVE_GAME_CURRENT_PROFILE"), 1);
+    ValueStore last;
+    ASSERT_TRUE(last.Load("last.profile"));
+    EXPECT_EQ(last.ReadString("LASTPROFILE"), "Bea");
+
+    m.Command("deleteprofile", "1");
+    EXPECT_EQ(m.mProfileName, "");
+    EXPECT_FALSE(m.mProfile.bDifficultySelected);
+    ASSERT_TRUE(last.Load("last.profile"));
+    EXPECT_EQ(last.ReadString("LASTPROFILE"), "");
+    // Play brings neither back.
+    m.Command("playgame", "");
+    EXPECT_TRUE(m.bStarting);
+    EXPECT_EQ(ReadTestFile(UserFile("0.profile")), "");
+    EXPECT_EQ(ReadTestFile(UserFile("2.profile")), "");
+    EXPECT_FALSE(std::filesystem::exists(UserFile("1.profile")));
+}
+
 TEST_F(ProfileTest, CorrectedNumbersAreLoggedWithTheProfileFile)
 {
     StartMenuApp();
