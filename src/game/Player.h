@@ -188,7 +188,8 @@ private:
 
     // The saved game (PlayerSave.cpp).
     void SetStoryFlag(const std::string& flag, bool set);
-    McfObject* SavedObject(int objectIndex, int screenIndex);
+    // The object a saved item names, or null (logged with the store's file).
+    McfObject* SavedObject(const ValueStore& store, int objectIndex, int screenIndex);
     void StopVideosForSave();
     void LeaveInventoryCloseUp();
 

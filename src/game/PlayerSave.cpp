@@ -42,10 +42,13 @@ void Player::SetStoryFlag(const std::string& flag, bool set)
     ExecuteCommand(set ? Cmd::Set : Cmd::Clear, flag, nullptr, nullptr, nullptr, false);
 }
 
-McfObject* Player::SavedObject(int objectIndex, int screenIndex)
+McfObject* Player::SavedObject(const ValueStore& store, int objectIndex, int screenIndex)
 {
     ScreenEntry* screen = mScreenSelect ? mScreenSelect->Screen(screenIndex) : nullptr;
-    return screen && screen->mScene ? screen->mScene->GetObject(objectIndex) : nullptr;
+    McfObject* object = screen && screen->mScene ? screen->mScene->GetObject(objectIndex) : nullptr;
+    if (!object)
+        LogSavedProblem(store, "a global item names an object that the game does not have; it has none");
+    return object;
 }
 
 void Player::StopVideosForSave()
@@ -188,10 +191,10 @@ bool Player::Load(ValueStore& store)
             item = *model;
             const int own = ReadSavedInt(store, Key("I.O", i));
             if (own != -1)
-                item.mObject = SavedObject(own, ReadSavedInt(store, Key("I.OSID", i)));
+                item.mObject = SavedObject(store, own, ReadSavedInt(store, Key("I.OSID", i)));
             const int target = ReadSavedInt(store, Key("I.OT", i));
             if (target != -1)
-                item.mTargetObject = SavedObject(target, ReadSavedInt(store, Key("I.OTSID", i)));
+                item.mTargetObject = SavedObject(store, target, ReadSavedInt(store, Key("I.OTSID", i)));
             item.mUseCount = ReadSavedInt(store, Key("I.U", i));
             item.mGroup = ReadSavedInt(store, Key("I.G", i));
             item.mMaxCount = ReadSavedInt(store, Key("I.M", i));

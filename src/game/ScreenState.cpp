@@ -44,7 +44,13 @@ bool ScreenSelect::Save(ValueStore& store)
 bool ScreenSelect::Load(ValueStore& store)
 {
     // Saved with another set of screens: the screens keep what they have.
-    if (ReadInt(store, "Screens.size") != ScreenCount() || !mGame)
+    const int saved = ReadInt(store, "Screens.size");
+    if (saved != ScreenCount()) {
+        LogSavedProblem(store, FormatString("saved with %d screens where the game has %d; the screens' state is not read",
+                                            saved, ScreenCount()));
+        return true;
+    }
+    if (!mGame)
         return true;
     PlayerCall call(*mGame);
     const int active = ReadInt(store, "ActiveScreenID");

@@ -406,6 +406,35 @@ TEST_F(SavedGameTest, NumbersTheGameCannotUseAreCleanedAndNamedWithTheFile)
     }
 }
 
+TEST_F(SavedGameTest, ReferencesTheGameCannotFollowAreNamedWithTheFile)
+{
+    struct Case {
+        int screens, object;
+        const char* line;
+    } cases[] = {{3, 999, "names an object that the game does not have"},
+                 {4, 0, "saved with 4 screens where the game has 3"},
+                 {3, 0, nullptr}};
+    const std::string path = dir.Path() + "/4.profile";
+    for (const Case& c : cases) {
+        ValueStore written;
+        written.WriteInt("mScreenSelect->mID", 4);
+        written.WriteInt("Screens.size", c.screens);
+        written.WriteInt("mItems.size", 1);
+        written.WriteString("I.N_0", "key");
+        written.WriteInt("I.O_0", c.object);
+        ASSERT_TRUE(written.SaveToPath(path));
+        ValueStore read;
+        ASSERT_TRUE(read.LoadFromPath(path));
+        ForgetLoggedBadData();
+        LogCapture log;
+        ASSERT_TRUE(game->Load(read));
+        EXPECT_EQ(log.Count({path}), c.line ? 1 : 0) << log.All();
+        if (c.line) {
+            EXPECT_EQ(log.Count({path, c.line}), 1) << log.All();
+        }
+    }
+}
+
 TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)
 {
     // The game defines no "load" (nor "save"): the library's "load" is not
