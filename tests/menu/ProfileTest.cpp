@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
+#include <chrono>
+#include <csignal>
 #include <limits>
 #include <set>
+#include <thread>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,39 +25,51 @@ using Kite::ProfileSummary;
 
 using ProfileTest = MenuTest;
 
-// Another game process on the same per-user folder: a forked child that
-// runs the action once a byte comes through the gate, and ends.
-pid_t OtherProcess(int gate, const std::function<void()>& action)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        char go = 0;
-        const bool opened = ::read(gate, &go, 1) == 1;
-        if (opened)
-            action();
-        ::_exit(opened ? 0 : 1);
-    }
-    return child;
-}
-
-// Runs the actions in processes of their own, all let go at once, and
-// waits for them; true when every one ended normally.
-bool RunAsProcesses(const std::vector<std::function<void()>>& actions)
+// Other game processes on the menu's per-user folder: each runs its menu
+// commands (pairs of text and argument), all let go at once; they are
+// waited for, a minute at the most. True when every one ended normally.
+bool RunAsProcesses(const std::string& folder, const std::vector<std::vector<std::string>>& runs)
 {
     int gate[2];
-    if (::pipe(gate) != 0)
+    if (::pipe2(gate, O_CLOEXEC) != 0)
         return false;
     std::vector<pid_t> children;
-    for (const auto& action : actions)
-        children.push_back(OtherProcess(gate[0], action));
+    for (const auto& commands : runs) {
+        std::vector<std::string> args = {KITE_PROFILE_PROCESS, folder};
+        args.insert(args.end(), commands.begin(), commands.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, gate[0], 0);
+        pid_t child = -1;
+        if (posix_spawn(&child, KITE_PROFILE_PROCESS, &actions, nullptr, argv.data(), environ) != 0)
+            child = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        children.push_back(child);
+    }
     ::close(gate[0]);
-    const std::string go(actions.size(), 'g');
-    const bool opened = ::write(gate[1], go.data(), go.size()) == static_cast<ssize_t>(go.size());
+    const std::string go(runs.size(), 'g');
+    bool ok = ::write(gate[1], go.data(), go.size()) == static_cast<ssize_t>(go.size());
     ::close(gate[1]);
-    bool ok = opened;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     for (pid_t child : children) {
+        if (child <= 0) {
+            ok = false;
+            continue;
+        }
         int status = 0;
-        ok = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ended != child) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ok = false;
+        }
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     return ok;
 }
@@ -333,8 +349,7 @@ TEST_F(ProfileTest, TwoProcessesMakingPlayersAtOnceKeepBoth)
         for (int n = 0; n < 5; ++n)
             std::filesystem::remove(UserFile(std::to_string(n) + ".profile"));
         m.ListProfiles();
-        ASSERT_TRUE(RunAsProcesses({[&m] { m.Command("newprofile", "Ann"); },
-                                    [&m] { m.Command("newprofile", "Bob"); }}));
+        ASSERT_TRUE(RunAsProcesses(app->GetUserDataFolder(), {{"newprofile", "Ann"}, {"newprofile", "Bob"}}));
         ASSERT_EQ(ListedNames(m), (std::multiset<std::string>{"Ann", "Bob"})) << "round " << round;
     }
 }
@@ -346,10 +361,7 @@ TEST_F(ProfileTest, AStaleListWritesAndDeletesNoOtherPlayersFile)
     MainMenu& m = MakeMenu();
     m.Command("selectprofile", "1");
     // Another game process deletes Ann and makes Bob, who takes her file.
-    ASSERT_TRUE(RunAsProcesses({[&m] {
-        m.Command("deleteprofile", "1");
-        m.Command("newprofile", "Bob");
-    }}));
+    ASSERT_TRUE(RunAsProcesses(app->GetUserDataFolder(), {{"deleteprofile", "1", "newprofile", "Bob"}}));
     ValueStore bob;
     ASSERT_TRUE(bob.Load("0.profile"));
     ASSERT_EQ(bob.ReadString("PROFILE_NAME"), "Bob");
