@@ -371,13 +371,15 @@ TEST_F(ValueStoreTest, StaleTemporariesOfAStoreGoWhenItIsNextWritten)
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
-    // A writer killed while it held its temporary.
+    // A writer killed while it held its temporary. The child only makes
+    // system calls: what it needs is made before the fork.
+    const std::string killed = Path("store.K1lled");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const int fd = ::open(Path("store.K1lled").c_str(), O_RDWR | O_CREAT, 0644);
+        const int fd = ::open(killed.c_str(), O_RDWR | O_CREAT, 0644);
         const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(fd, "half", 4) == 4;
         const char mark = held ? '1' : '0';
         (void)!::write(ready[1], &mark, 1);
@@ -399,7 +401,7 @@ TEST_F(ValueStoreTest, StaleTemporariesOfAStoreGoWhenItIsNextWritten)
         EXPECT_EQ(std::filesystem::exists(Path(c.name)), !c.removed) << c.name;
     EXPECT_TRUE(std::filesystem::is_directory(Path("store.Fold3r")));
     EXPECT_TRUE(std::filesystem::exists(Path("store.Live01")));
-    EXPECT_FALSE(std::filesystem::exists(Path("store.K1lled")));
+    EXPECT_FALSE(std::filesystem::exists(killed));
     ValueStore loaded;
     ASSERT_TRUE(loaded.LoadFromPath(Path("store")));
     EXPECT_EQ(loaded.ReadNumber("x"), 1);
