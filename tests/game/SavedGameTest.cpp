@@ -72,6 +72,18 @@ protected:
 
     Kite::ScriptItem& Global(const std::string& name) { return *game->FindItem(name, nullptr); }
 
+    // Loads what was written into the game through a profile file at the
+    // path, so that log lines name the file; what was logged before is
+    // forgotten first.
+    bool LoadThroughFile(const ValueStore& written, const std::string& path)
+    {
+        ValueStore read;
+        if (!written.SaveToPath(path) || !read.LoadFromPath(path))
+            return false;
+        ForgetLoggedBadData();
+        return game->Load(read);
+    }
+
     ValueStore Saved()
     {
         ValueStore store;
@@ -390,12 +402,8 @@ TEST_F(SavedGameTest, NumbersTheGameCannotUseAreCleanedAndNamedWithTheFile)
         written.WriteNumber("fShowHelp", c.help);
         written.WriteNumber("mUsedHints", c.used);
         written.WriteNumber("mUsedSkips", c.used);
-        ASSERT_TRUE(written.SaveToPath(path));
-        ValueStore read;
-        ASSERT_TRUE(read.LoadFromPath(path));
-        ForgetLoggedBadData();
         LogCapture log;
-        ASSERT_TRUE(game->Load(read));
+        ASSERT_TRUE(LoadThroughFile(written, path));
         EXPECT_EQ(game->fHint, c.wantHint) << c.hint;
         EXPECT_EQ(game->fShowHelp, c.wantHelp) << c.help;
         EXPECT_EQ(game->mUsedHints, c.wantUsed) << c.used;
@@ -422,12 +430,8 @@ TEST_F(SavedGameTest, ReferencesTheGameCannotFollowAreNamedWithTheFile)
         written.WriteInt("mItems.size", 1);
         written.WriteString("I.N_0", "key");
         written.WriteInt("I.O_0", c.object);
-        ASSERT_TRUE(written.SaveToPath(path));
-        ValueStore read;
-        ASSERT_TRUE(read.LoadFromPath(path));
-        ForgetLoggedBadData();
         LogCapture log;
-        ASSERT_TRUE(game->Load(read));
+        ASSERT_TRUE(LoadThroughFile(written, path));
         EXPECT_EQ(log.Count({path}), c.line ? 1 : 0) << log.All();
         if (c.line) {
             EXPECT_EQ(log.Count({path, c.line}), 1) << log.All();
