@@ -1,13 +1,17 @@
 // Costs of the command language: parsing 10,000 command texts, running a
 // 20-command list 100,000 times and loading a screen of 300 scripted
 // objects. Each bench also times a baseline in the same run and prints the
-// ratio: plain splitting of the same texts at blanks, the same 20 effects
-// made by direct calls, and loading the same scene without its scripts.
+// ratio: plain splitting of the same texts at blanks, the same 20 commands
+// (conditions included) made by direct calls, and loading the same scene
+// without its scripts.
+#include "base/FileUtil.h"
+#include "base/Random.h"
 #include "game/Player.h"
 #include "script/LuaHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,35 +141,52 @@ void RunTwentyCommands(benchmark::State& state)
         for (int i = 0; i < kRuns; ++i)
             game.RunCommands(list, item, true);
 
-    // Baseline: the effects of the same list written as direct calls.
+    // Baseline: the same list written as direct calls, condition by
+    // condition: the flags as the story flags are kept (SET adds a missing
+    // flag, CLEAR removes the first), IFHAVE as a look-up of the item by
+    // name among the global items, IFRND as a drawn number.
     McfObject* o1 = game.mScreenSelect->Screens[0].mScene->FindObject("o1");
     McfObject* o2 = game.mScreenSelect->Screens[0].mScene->FindObject("o2");
     std::vector<std::string> flags;
-    auto has = [&flags](const char* f) {
-        for (const std::string& s : flags)
-            if (s == f)
+    auto has = [&flags](const char* f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
+    auto set = [&](const char* f) {
+        if (!has(f))
+            flags.push_back(f);
+    };
+    auto clear = [&flags](const char* f) {
+        auto found = std::find(flags.begin(), flags.end(), f);
+        if (found != flags.end())
+            flags.erase(found);
+    };
+    auto inInventory = [&game](const char* name) {
+        for (const Kite::ScriptItem& i : game.mItems)
+            if (EqualsNoCase(i.mName, name) && i.InInventory())
                 return true;
         return false;
     };
     const double base = NanosecondsPerRun(
         [&] {
-            if (has("a") && !has("b"))
-                flags.push_back("b");
-            std::erase(flags, std::string("b"));
-            if (!has("b") && !has("c"))
-                flags.push_back("c");
+            if (has("a")) // IFSET=a SET=b
+                set("b");
+            clear("b");
+            if (!has("b")) // IFCLEAR=b SET=c
+                set("c");
             HideObject(o1, false);
             ShowObject(o1, false);
-            if (!o1->bHidden && !o1->bInvisible) {
+            if (!o1->bHidden && !o1->bInvisible) { // IFVISIBLE=o1 DX DY COLOR
                 o1->fX = o1->fHomeX + 3;
                 o1->fY = o1->fHomeY + 4;
                 o1->mRed = 255, o1->mGreen = 0, o1->mBlue = 0;
             }
-            std::erase(flags, std::string("c"));
-            if (!o2->IsLocked())
+            if (inInventory("gem")) // IFHAVE=gem SET=x ELSE CLEAR=c
+                set("x");
+            else
+                clear("c");
+            if (!o2->IsLocked()) // IFENABLED=o2 ENABLE=o2
                 o2->mFlags &= ~kObjectLocked;
             HideObject(o2, false);
             ShowObject(o2, false);
+            benchmark::DoNotOptimize(Kite::Rand() % 100 > 50); // IFRND=50
             benchmark::DoNotOptimize(flags.data());
         },
         kRuns);

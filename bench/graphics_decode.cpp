@@ -10,10 +10,14 @@
 // - GIF: the reader against giflib in this process (DGifSlurp and the
 //   colour table into pixel words); goal: at least 0.5 of its speed.
 // Reader and baseline alternate within each benchmark; figures are medians
-// of the interleaved rounds. The reader's pixel buffer is the one the
-// previous decode freed (kept for reuse, as when a mask has been merged or
-// images were released); "to_buffer_ratio" compares it with libjpeg-turbo
-// writing into a fresh buffer each time.
+// of the interleaved rounds. In JpegReader the reader's pixel buffer is the
+// one the previous decode freed (kept for reuse, as when a mask has been
+// merged or images were released); "to_buffer_ratio" compares it with
+// libjpeg-turbo writing into a fresh buffer each time. JpegOnceInAProcess
+// is the other case: each round starts this program anew for one decode by
+// the reader, into a buffer fresh from the system, and anew for one decode
+// by libjpeg-turbo as djpeg drives it (the first decode of a picture at
+// start-up); same goal.
 #include "BenchRenderer.h"
 #include "graphics/ImageReaders.h"
 
@@ -21,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -274,6 +279,99 @@ void ReaderAgainstLibrary(benchmark::State& state, Kind kind)
                        t / o, kind == Indexed ? 0.5 : 0.9, true);
 }
 
+// The option that makes this program decode one picture and print the
+// seconds the decode took: --decode-once=<who>:<path>, who being "reader",
+// "library" (libjpeg-turbo as djpeg drives it) or "buffer" (libjpeg-turbo
+// writing the reader's pixel words into a fresh buffer).
+constexpr const char* kDecodeOnce = "--decode-once=";
+std::string gSelf; // this program's path, for starting it anew
+
+// Answers the seconds of one decode in a new process of this program, or a
+// negative number when it could not run.
+double DecodeInNewProcess(const std::string& who, const std::string& path)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    std::string option = kDecodeOnce + who + ":" + path;
+    char* argv[] = {gSelf.data(), option.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, gSelf.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char text[64] = {};
+    size_t got = 0;
+    ssize_t n;
+    while (rc == 0 && got + 1 < sizeof text && (n = read(out[0], text + got, sizeof text - 1 - got)) > 0)
+        got += static_cast<size_t>(n);
+    close(out[0]);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::atof(text);
+}
+
+// The work of a --decode-once process: one decode, its seconds on stdout.
+int DecodeOnce(const std::string& spec)
+{
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos)
+        return 2;
+    const std::string who = spec.substr(0, colon), path = spec.substr(colon + 1);
+    const double t0 = bench::Now();
+    const int pixels = who == "reader"   ? ReadWithKite(path, Colour)
+                       : who == "buffer" ? DecodeWithLibjpeg(path)
+                                         : DecodeLikeDjpeg(path);
+    const double t1 = bench::Now();
+    if (pixels == 0)
+        return 1;
+    std::printf("%.9f\n", t1 - t0);
+    return 0;
+}
+
+// One decode per process, the reader's buffer fresh from the system,
+// against libjpeg-turbo doing djpeg's work in a process of its own,
+// alternating. Shown beside it: libjpeg-turbo writing the same pixel words
+// into a fresh buffer in a process of its own, the floor of any reader
+// that has to keep the picture ("to_buffer_ratio").
+void JpegOnceInAProcess(benchmark::State& state, Kind kind)
+{
+    const int side = static_cast<int>(state.range(0));
+    const std::string& path = Image(kind, side);
+    std::vector<double> ours, theirs, toBuffer;
+    for (auto _ : state) {
+        const double o = DecodeInNewProcess("reader", path);
+        const double t = DecodeInNewProcess("library", path);
+        const double b = DecodeInNewProcess("buffer", path);
+        if (o <= 0 || t <= 0 || b <= 0) {
+            state.SkipWithError("a decoding process failed");
+            return;
+        }
+        ours.push_back(o);
+        theirs.push_back(t);
+        toBuffer.push_back(b);
+        state.SetIterationTime(o);
+    }
+    const double o = bench::Median(ours), t = bench::Median(theirs);
+    const double pixels = static_cast<double>(side) * side;
+    state.counters["reader_Mpix_s"] = pixels / o / 1e6;
+    state.counters["library_Mpix_s"] = pixels / t / 1e6;
+    state.counters["to_buffer_ratio"] = bench::Median(toBuffer) / o;
+    state.counters["library_to_buffer_vs_library"] = t / bench::Median(toBuffer);
+    bench::ReportRatio(state,
+                       std::string(KindName(kind)) +
+                           ", one decode per process, fresh buffer: reader speed / libjpeg-turbo doing djpeg's "
+                           "work (medians)",
+                       t / o, 0.9, true);
+}
+
 // Runs a program with its arguments (no shell), output discarded; true when
 // it exits with 0.
 bool RunProgram(std::vector<std::string> args)
@@ -366,6 +464,9 @@ void TgaReader(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strncmp(argv[1], kDecodeOnce, std::strlen(kDecodeOnce)) == 0)
+        return DecodeOnce(argv[1] + std::strlen(kDecodeOnce));
+    gSelf = fs::canonical("/proc/self/exe").string();
     for (Kind kind : {Colour, Grey, Indexed}) {
         const std::string name = kind == Colour ? "colour" : kind == Grey ? "grey" : "indexed";
         benchmark::RegisterBenchmark(((kind == Indexed ? "GifReader/" : "JpegReader/") + name).c_str(),
@@ -376,6 +477,14 @@ int main(int argc, char** argv)
             ->Arg(4096)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        if (kind != Indexed)
+            benchmark::RegisterBenchmark(("JpegOnceInAProcess/" + name).c_str(), JpegOnceInAProcess, kind)
+                ->ArgName("side")
+                ->Arg(1024)
+                ->Arg(4096)
+                ->Iterations(21)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         if (kind != Indexed)
             benchmark::RegisterBenchmark(("DjpegTool/" + name).c_str(), DjpegTool, kind)
                 ->ArgName("side")

@@ -1,8 +1,12 @@
 // Particle engine speed: updates per particle, alone and with drawing that
-// does nothing (goal: at most 100 ns per particle; managers of 1000 particles, scaling
-// 1k, 10k, 50k and 100k particles), updates plus drawing into a 1366 x 768
-// software or accelerated renderer (--renderer=software|accelerated|both),
-// and loading a library of 200 emitters.
+// does nothing, for managers of 1000 particles (1k, 10k, 50k and 100k
+// particles; goals: an update at most 60 ns per particle with one manager
+// and at most 100 ns with more, an update and null draw at most 100 ns; the
+// baseline, passed over in the same rounds, is one more manager of the same
+// effect), updates plus
+// drawing into a 1366 x 768 software or accelerated renderer
+// (--renderer=software|accelerated|both), and loading a library of 200
+// emitters.
 #include "BenchRenderer.h"
 #include "SwarmEffect.h"
 #include "app/AppBase.h"
@@ -99,36 +103,57 @@ std::vector<std::unique_ptr<Manager>> SaturatedManagers(Pfx::EffectsLibrary& lib
     return managers;
 }
 
+// ns per live particle of one pass (update, and with draw set the drawing
+// pass) over the managers.
+template <typename Managers>
+double PassPerParticle(Managers& managers, bool draw, int64_t& live)
+{
+    const double t0 = bench::Now();
+    int64_t round = 0;
+    for (auto& m : managers) {
+        m->Update();
+        if (draw)
+            m->DrawParticles(1.0f, -1);
+        round += m->PoolSize() - m->FreeCount();
+    }
+    const double t1 = bench::Now();
+    live = round;
+    return round > 0 ? (t1 - t0) * 1e9 / static_cast<double>(round) : 0.0;
+}
+
 // Update alone, or (draw = true) update and the drawing pass with a draw
-// that does nothing; the goal is checked on the median of rounds.
+// that does nothing. Each round passes over the managers and then over the
+// baseline, one more manager of the same effect; the goal is checked on the
+// median of rounds, the ratio is that median over the baseline's.
 void TimeUpdates(benchmark::State& state, bool draw)
 {
     Pfx::SetUpdateFrequency(80);
     PlainLibrary library;
     library.Load(SaturatingLibraryFile());
-    auto managers = SaturatedManagers<NullManager>(library, static_cast<int>(state.range(0)));
+    const int count = static_cast<int>(state.range(0));
+    auto managers = SaturatedManagers<NullManager>(library, count);
+    auto baseline = SaturatedManagers<NullManager>(library, 1);
     int64_t particles = 0;
-    std::vector<double> perParticle; // ns, one sample per round
+    std::vector<double> perParticle, basePerParticle; // ns, one sample per round
     for (auto _ : state) {
-        const double t0 = bench::Now();
-        int64_t round = 0;
-        for (auto& m : managers) {
-            m->Update();
-            if (draw)
-                m->DrawParticles(1.0f, -1);
-            round += m->PoolSize() - m->FreeCount();
+        int64_t live = 0, baseLive = 0;
+        const double ns = PassPerParticle(managers, draw, live);
+        state.PauseTiming();
+        const double baseNs = PassPerParticle(baseline, draw, baseLive);
+        state.ResumeTiming();
+        particles += live;
+        if (live > 0 && baseLive > 0) {
+            perParticle.push_back(ns);
+            basePerParticle.push_back(baseNs);
         }
-        const double t1 = bench::Now();
-        particles += round;
-        if (round > 0)
-            perParticle.push_back((t1 - t0) * 1e9 / static_cast<double>(round));
     }
     state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
     state.counters["time_per_particle"] =
         benchmark::Counter(static_cast<double>(particles), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    bench::ReportUpperGoal(state,
-                           std::string(draw ? "update and null draw" : "update") + " per particle (median of rounds)",
-                           bench::Median(perParticle), 100.0, "ns");
+    bench::ReportUpperGoalWithBaseline(
+        state, std::string(draw ? "update and null draw" : "update") + " per particle (median of rounds)",
+        bench::Median(perParticle), !draw && count == 1 ? 60.0 : 100.0, "ns", "one more manager",
+        bench::Median(basePerParticle));
 }
 
 void UpdateWithNullDraw(benchmark::State& state) { TimeUpdates(state, true); }
@@ -158,7 +183,8 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
         app->mRenderer = renderer;
         DrawContext dc;
         // Without rasterising, the drawing context takes no triangles: what
-        // remains is the engine and the quad building of the sprite batch.
+        // remains is the engine and the sprite batch's queueing (the batch
+        // builds its quads only into a context that draws).
         const bool raster = state.range(2) != 0;
         dc.SetRenderer(raster ? renderer : nullptr);
         dc.SetWindowSize(1366, 768);

@@ -1,22 +1,25 @@
 // Saving and loading a profile with the game of 50 screens of 200 objects
 // each (and 40 inventory items), as the menu does: SaveProfile writes the
-// profile store, LoadGame reads it back into the running game. Each bench
-// times a baseline in the same run and prints the ratio: writing (or
-// reading) the same bytes as a plain store. The screens' own state (the
-// screen manager's part, every object of every scene) is timed beside it
-// as "screens_ms".
+// profile store, LoadGame reads it back into the running game. Goals: a
+// save within 8 ms, a load within 16 ms (one frame). Each bench times its
+// baseline in the same rounds, alternating, and prints the medians, the
+// ratio and the verdict: writing (or reading) the same bytes as a plain
+// store. The CPU time of the engine's side is shown beside its wall time
+// (a save waits for the disk), and the screens' own state (every object of
+// every scene, in memory) as "screens_ms".
+#include "BenchRenderer.h"
 #include "base/ValueStore.h"
 #include "menu/MainMenu.h"
 #include "script/LuaHost.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -31,16 +34,6 @@ void Write(const std::string& path, const std::string& text)
 {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-template <typename F>
-double MillisecondsPerRun(F&& f, int runs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        f();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / runs;
 }
 
 // A game folder and a per-user folder of their own, the game loaded into a
@@ -125,66 +118,99 @@ private:
     fs::path mPrevious;
 };
 
+// Wall and CPU time of one call, in milliseconds.
+struct Timed {
+    double wall, cpu;
+};
+template <typename F>
+Timed Time(F&& f)
+{
+    const double w0 = bench::Now(), c0 = bench::ThreadCpuSeconds();
+    f();
+    const double c1 = bench::ThreadCpuSeconds(), w1 = bench::Now();
+    return {(w1 - w0) * 1e3, (c1 - c0) * 1e3};
+}
+
+// The goal and verdict of the engine's median, its CPU time, and its
+// baseline's median from the same rounds with the ratio.
+void Report(benchmark::State& state, const std::string& what, const std::vector<double>& engine,
+            const std::vector<double>& engineCpu, const std::string& baselineWhat,
+            const std::vector<double>& baseline, double goalMs)
+{
+    state.counters["cpu_ms"] = bench::Median(engineCpu);
+    bench::ReportUpperGoalWithBaseline(state, what + " (wall, median of " + std::to_string(engine.size()) + ")",
+                                       bench::Median(engine), goalMs, "ms", baselineWhat, bench::Median(baseline));
+}
+
+// Saving: the menu's SaveProfile, which builds the store (profile, game,
+// 50 scenes) and writes it safely (temporary file, synced, renamed).
+// Baseline: the same bytes written by the same safe write, which is the
+// floor of any save that keeps the file safe.
 void SaveProfileOf50Screens(benchmark::State& state)
 {
     BenchGame bench;
     if (!bench.menu->SaveProfile("Bench", true))
         std::abort();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.menu->SaveProfile("Bench", false));
-
     const std::string file = ValueStore::StorePath("0.profile");
     std::string bytes;
     {
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const double base = MillisecondsPerRun([&] { WriteFileAtomic(file + ".base", bytes); }, 50);
-    const double engine = MillisecondsPerRun([&] { bench.menu->SaveProfile("Bench", false); }, 50);
-    ValueStore screens;
-    const double screensPart = MillisecondsPerRun(
-        [&] {
-            ValueStore store;
-            bench.SaveScreens(store);
-            benchmark::DoNotOptimize(store.Serialize());
-        },
-        20);
+    std::vector<double> engine, engineCpu, baseline;
+    for (auto _ : state) {
+        const Timed save = Time([&] { benchmark::DoNotOptimize(bench.menu->SaveProfile("Bench", false)); });
+        const Timed base = Time([&] { benchmark::DoNotOptimize(WriteFileAtomic(file + ".base", bytes)); });
+        engine.push_back(save.wall);
+        engineCpu.push_back(save.cpu);
+        baseline.push_back(base.wall);
+        state.SetIterationTime(save.wall / 1e3);
+    }
+    // The screens' own part, built in memory without writing.
+    std::vector<double> screens;
+    for (int i = 0; i < 10; ++i)
+        screens.push_back(Time([&] {
+                              ValueStore store;
+                              bench.SaveScreens(store);
+                              benchmark::DoNotOptimize(store.Serialize());
+                          }).wall);
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.counters["save_ms"] = engine;
-    state.counters["baseline_ms"] = base;
-    state.counters["ratio"] = engine / base;
-    state.counters["screens_ms"] = screensPart;
-    state.SetLabel("ratio: to writing the same bytes; goal: under one frame (16 ms)");
+    state.counters["screens_ms"] = bench::Median(screens);
+    Report(state, "SaveProfile", engine, engineCpu, "(the same bytes written and synced)", baseline, 8.0);
 }
-BENCHMARK(SaveProfileOf50Screens)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveProfileOf50Screens)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
+// Loading: the menu's LoadGame, which reads the profile store and loads the
+// game from it (every scene's objects, the screens, the items). Baseline:
+// reading the same store and nothing more.
 void LoadGameOf50Screens(benchmark::State& state)
 {
     BenchGame bench;
     if (!bench.menu->SaveProfile("Bench", true))
         std::abort();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.menu->LoadGame("Bench"));
-
-    const double base = MillisecondsPerRun(
-        [&] {
+    std::vector<double> engine, engineCpu, baseline;
+    for (auto _ : state) {
+        const Timed load = Time([&] { benchmark::DoNotOptimize(bench.menu->LoadGame("Bench")); });
+        const Timed base = Time([&] {
             ValueStore store;
             benchmark::DoNotOptimize(store.Load("0.profile"));
-        },
-        50);
-    const double engine = MillisecondsPerRun([&] { bench.menu->LoadGame("Bench"); }, 50);
-    ValueStore screens;
-    bench.SaveScreens(screens);
+        });
+        engine.push_back(load.wall);
+        engineCpu.push_back(load.cpu);
+        baseline.push_back(base.wall);
+        state.SetIterationTime(load.wall / 1e3);
+    }
+    ValueStore written;
+    bench.SaveScreens(written);
     ValueStore read;
-    read.Parse(screens.Serialize());
-    const double screensPart = MillisecondsPerRun([&] { bench.LoadScreens(read); }, 20);
-    state.counters["load_ms"] = engine;
-    state.counters["baseline_ms"] = base;
-    state.counters["ratio"] = engine / base;
-    state.counters["screens_ms"] = screensPart;
-    state.SetLabel("ratio: to reading the same store; goal: under one frame (16 ms)");
+    read.Parse(written.Serialize());
+    std::vector<double> screens;
+    for (int i = 0; i < 10; ++i)
+        screens.push_back(Time([&] { bench.LoadScreens(read); }).wall);
+    state.counters["screens_ms"] = bench::Median(screens);
+    Report(state, "LoadGame", engine, engineCpu, "(reading the same store)", baseline, 16.0);
 }
-BENCHMARK(LoadGameOf50Screens)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGameOf50Screens)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,10 +9,14 @@
 // Each engine frame is followed by its replay as bare SDL: the drawing calls
 // the engine made in that frame (same textures, vertices and states), issued
 // straight to SDL; engine and bare frames alternate and the figures are
-// medians.
-// Goals: the accelerated frame at most 8 ms; on the software renderer at
-// most 1.1 x the bare frame. Scaling: 100, 300 and 1000 objects. A second
-// benchmark measures the update alone.
+// medians; the ratio is the median of the ratios of the frame pairs (the
+// machine's load changes less within a pair). Both frames are also timed up
+// to the present: what the engine
+// takes beyond issuing the same calls (its update, its vertex building and
+// copies) is the difference of the two, printed as "engine_own_ms".
+// Goals: the frame at most 1.05 x the bare frame on the accelerated renderer
+// and at most 1.1 x on the software one. Scaling: 100, 300 and 1000 objects.
+// A second benchmark measures the update alone.
 #include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "GameFolderView.h"
@@ -201,25 +205,31 @@ void HeavySceneFrame(benchmark::State& state, bench::RendererKind kind)
     HeavyScene heavy(stage.Window(), renderer, objects);
 
     // Each engine frame is recorded and then replayed as bare SDL, so both
-    // draw exactly the same primitives (the recording's copying is counted
-    // against the engine).
+    // draw exactly the same primitives; the time the recording spends
+    // copying vertices is taken out of the engine's.
     bench::SdlRecording recording;
-    std::vector<double> engine, bare;
+    std::vector<double> engine, bare, own, ratios, copies;
     for (auto _ : state) {
         const double t0 = bench::Now();
         recording.Start();
         heavy.Frame(renderer);
         recording.Stop();
+        const double issued = bench::Now();
         SDL_RenderPresent(renderer);
         const double t1 = bench::Now();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         recording.Replay();
+        const double replayed = bench::Now();
         SDL_RenderPresent(renderer);
         const double t2 = bench::Now();
-        engine.push_back(t1 - t0);
+        const double copying = recording.CopySeconds();
+        copies.push_back(copying);
+        engine.push_back(t1 - t0 - copying);
         bare.push_back(t2 - t1);
-        state.SetIterationTime(t1 - t0);
+        own.push_back((issued - t0 - copying) - (replayed - t1));
+        ratios.push_back((t1 - t0 - copying) / (t2 - t1));
+        state.SetIterationTime(t1 - t0 - copying);
     }
     heavy.Frame(renderer);
     stage.CheckDrawn(state);
@@ -228,17 +238,18 @@ void HeavySceneFrame(benchmark::State& state, bench::RendererKind kind)
     const double engineMs = bench::Median(engine) * 1000, bareMs = bench::Median(bare) * 1000;
     state.counters["engine_ms"] = engineMs;
     state.counters["bare_sdl_ms"] = bareMs;
-    state.counters["ratio"] = engineMs / bareMs;
+    state.counters["engine_own_ms"] = bench::Median(own) * 1000;
+    state.counters["recording_copy_ms"] = bench::Median(copies) * 1000;
     state.counters["emitter_particles"] = static_cast<double>(heavy.EmitterParticles());
     state.counters["sdl_calls"] = static_cast<double>(recording.Calls());
     state.counters["triangles"] = static_cast<double>(recording.Triangles());
     state.counters["draws"] = static_cast<double>(recording.Draws());
     state.counters["state_changes"] = static_cast<double>(recording.StateChanges());
-    const std::string what = stage.DriverName() + ", medians of interleaved frames";
-    if (kind == bench::RendererKind::Accelerated)
-        bench::ReportUpperGoal(state, what, engineMs, 8.0, "ms");
-    else
-        bench::ReportRatio(state, what + ", engine / bare SDL", engineMs / bareMs, 1.1, false);
+    char what[200];
+    std::snprintf(what, sizeof what, "%s, engine %.3g ms / bare SDL %.3g ms (medians), median of frame pairs",
+                  stage.DriverName().c_str(), engineMs, bareMs);
+    bench::ReportRatio(state, what, bench::Median(ratios), kind == bench::RendererKind::Accelerated ? 1.05 : 1.1,
+                       false);
 }
 
 // The scene's update alone (no renderer needed; the software one is made).

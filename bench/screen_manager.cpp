@@ -7,14 +7,18 @@
 // run: entering the active screen again, which runs the same steps without
 // freeing anything.
 //
-// BM_ScreenFrame: one frame of the sample game's hall through the running
-// game (the screen manager's update and draw: panel, inventory, hover,
-// camera, two passes, cursor) at 1366 x 768, CPU time per frame. Baseline
-// in the same run: the hall's scene updated and drawn alone. The renderer
-// is software unless SDL_RENDER_DRIVER names another (run under xvfb-run
-// with SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl for the accelerated
-// one).
+// BM_ScreenFrame: one whole frame of the sample game's hall through the
+// running game (clear, the screen manager's update and draw: panel,
+// inventory, hover, camera, two passes, cursor; the batch flushed and the
+// frame presented) at 1366 x 768 on the software and the accelerated
+// renderer (--renderer=software|accelerated|both; the accelerated one
+// under xvfb-run -a). Goal: a quarter of a 16 ms frame. Baseline in the
+// same rounds, alternating: a frame of the hall's scene updated and drawn
+// alone, cleared and presented the same way. Figures are medians of wall
+// time per frame; the process's CPU time (a renderer's worker threads
+// included) is shown beside them.
 #include "BenchFiles.h"
+#include "BenchRenderer.h"
 #include "base/Globals.h"
 #include "app/GameApp.h"
 #include "game/GameMenu.h"
@@ -27,12 +31,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,9 +59,8 @@ public:
 // application for the life of one bench.
 class BenchGame {
 public:
-    explicit BenchGame(bool sample)
+    BenchGame(bool sample, bench::RendererKind kind)
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         mPrevious = fs::current_path();
         char pattern[] = "/tmp/kite-bench-XXXXXX";
@@ -72,12 +76,12 @@ public:
         fs::create_directories(mDir / "data" / "lua_auto");
         fs::current_path(mDir);
         setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
-        SDL_Init(SDL_INIT_VIDEO);
-        gWindow = SDL_CreateWindow("", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(gRenderer, &info);
-        renderer = info.name ? info.name : "?";
+        // The renderer of the kind asked for, made with the driver hint as
+        // every drawing bench makes it.
+        stage = std::make_unique<bench::Stage>(kind);
+        gWindow = stage->Window();
+        gRenderer = stage->Renderer();
+        renderer = stage->DriverName();
     }
     void Start()
     {
@@ -101,15 +105,15 @@ public:
         gDrawContext = nullptr;
         dc.reset();
         app.reset();
-        SDL_DestroyRenderer(gRenderer);
-        SDL_DestroyWindow(gWindow);
         gRenderer = nullptr;
         gWindow = nullptr;
+        stage.reset();
         SDL_Quit();
         fs::current_path(mPrevious);
         fs::remove_all(mDir);
     }
 
+    std::unique_ptr<bench::Stage> stage;
     std::string renderer;
     NoMenu menu;
     std::unique_ptr<Kite::GameApp> app;
@@ -157,7 +161,9 @@ void DecodeAll(Kite::ScreenSelect& screens)
 
 void BM_ChangeScreen(benchmark::State& state)
 {
-    BenchGame bench(false);
+    BenchGame bench(false, bench::RendererKind::Software);
+    if (!bench.stage->ReadyFor(state))
+        return;
     WriteBigScreens();
     bench.Start();
     Kite::ScreenSelect& screens = *bench.game->mScreenSelect;
@@ -174,12 +180,22 @@ void BM_ChangeScreen(benchmark::State& state)
     state.counters["screens_mb"] = GetLuaNumber("screensmemory") / 1e6;
     state.SetLabel(freeing ? "between full screens, two others freed" : "baseline: the active screen entered again");
 }
-// 1: the change with image freeing; 0: the baseline.
-BENCHMARK(BM_ChangeScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-void BM_ScreenFrame(benchmark::State& state)
+// Wall and process CPU seconds of one call.
+template <typename F>
+std::pair<double, double> Timed(F&& f)
 {
-    BenchGame bench(true);
+    const double w0 = bench::Now(), c0 = bench::ProcessCpuSeconds();
+    f();
+    const double c1 = bench::ProcessCpuSeconds(), w1 = bench::Now();
+    return {w1 - w0, c1 - c0};
+}
+
+void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
+{
+    BenchGame bench(true, kind);
+    if (!bench.stage->ReadyFor(state))
+        return;
     bench.Start();
     Kite::Player& game = *bench.game;
     Kite::ScreenSelect& screens = *game.mScreenSelect;
@@ -190,34 +206,69 @@ void BM_ScreenFrame(benchmark::State& state)
     for (int i = 0; i < 60; ++i)
         game.Update(1.6f);
 
-    auto cpu = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-    double gameSeconds = 0, sceneSeconds = 0;
+    // A whole frame as the frame loop makes it: cleared, drawn, the batch
+    // flushed to the renderer and presented, so that the renderer's own
+    // drawing is inside the time. The present alone is kept apart too: on
+    // a real display it is the window system's copy of the picture.
+    std::vector<double> presents;
+    auto frame = [&bench, &presents](auto draw) {
+        return Timed([&] {
+            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(gRenderer);
+            draw();
+            bench.dc->Flush();
+            SDL_RenderFlush(gRenderer);
+            const double before = bench::Now();
+            SDL_RenderPresent(gRenderer);
+            presents.push_back(bench::Now() - before);
+        });
+    };
+    std::vector<double> gameWall, gameCpu, sceneWall, sceneCpu;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(gRenderer);
-        double t0 = cpu();
-        game.Update(1.6f);
-        game.Draw(bench.dc.get());
-        bench.dc->Flush();
-        double t1 = cpu();
-        hall.Update(1.6f);
-        hall.Draw(bench.dc.get(), 0);
-        hall.Draw(bench.dc.get(), 1);
-        bench.dc->Flush();
-        double t2 = cpu();
-        SDL_RenderPresent(gRenderer);
-        gameSeconds += t1 - t0;
-        sceneSeconds += t2 - t1;
+        const auto [wall, cpu] = frame([&] {
+            game.Update(1.6f);
+            game.Draw(bench.dc.get());
+        });
+        const auto [aloneWall, aloneCpu] = frame([&] {
+            hall.Update(1.6f);
+            hall.Draw(bench.dc.get(), 0);
+            hall.Draw(bench.dc.get(), 1);
+        });
+        gameWall.push_back(wall);
+        gameCpu.push_back(cpu);
+        sceneWall.push_back(aloneWall);
+        sceneCpu.push_back(aloneCpu);
+        state.SetIterationTime(wall);
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["frame_ms"] = gameSeconds / frames * 1e3;
-    state.counters["scene_alone_ms"] = sceneSeconds / frames * 1e3;
-    state.counters["ratio"] = gameSeconds / sceneSeconds;
-    state.counters["frame_vs_goal"] = gameSeconds / frames / 4e-3;
-    state.SetLabel("hall on " + bench.renderer + " (goal: frame_vs_goal < 1, a quarter of a 16 ms frame)");
+    // The last frame drawn again and read back: the hall is on the screen.
+    SDL_RenderClear(gRenderer);
+    game.Draw(bench.dc.get());
+    bench.dc->Flush();
+    bench.stage->CheckDrawn(state);
+
+    state.counters["present_ms"] = bench::Median(presents) * 1e3;
+    state.counters["frame_cpu_ms"] = bench::Median(gameCpu) * 1e3;
+    state.counters["scene_alone_cpu_ms"] = bench::Median(sceneCpu) * 1e3;
+    bench::ReportUpperGoalWithBaseline(state, "hall frame on " + bench.renderer + " (wall, median)",
+                                       bench::Median(gameWall) * 1e3, 4.0, "ms", "(the hall's scene alone)",
+                                       bench::Median(sceneWall) * 1e3);
 }
-BENCHMARK(BM_ScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const std::vector<bench::RendererKind> kinds = bench::RenderersFromOption(&argc, argv);
+    // 1: the change with image freeing; 0: the baseline.
+    benchmark::RegisterBenchmark("BM_ChangeScreen", BM_ChangeScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+    for (bench::RendererKind kind : kinds)
+        benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + bench::KindName(kind)).c_str(), BM_ScreenFrame,
+                                     kind)
+            ->UseManualTime()
+            ->MinTime(2.0)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

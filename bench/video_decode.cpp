@@ -1,15 +1,18 @@
 // Decoded 1366 x 768 pictures per second: the clip layer (decoding worker,
-// colour conversion to RGB, the queue) against Debian's ffmpeg decoding the
-// same clip to nothing ("-c:v theora ... -f null"), with one thread (goal:
-// the clip layer at least 0.9 of its speed) and as shipped (several
-// threads), in the same rounds, alternating. ffmpeg is started with
-// posix_spawn (no shell); each side's start-up is measured on a one-picture
-// clip of the same size and subtracted. Wall time gives the speeds; the CPU
-// time of each side (the child's from wait4, the clip layer's own from
-// getrusage) is shown beside it, and so is the clip layer's decoder alone
-// (libtheora through the clip decoder, no conversion), the serial floor of
-// the clip layer. The clips are made here when the program
-// starts. Run by hand:
+// colour conversion to RGB on a second thread, the queue) against Debian's
+// ffmpeg doing the same work: decoding the same clip and converting every
+// picture to RGBA ("-c:v theora ... -pix_fmt rgba -f null"), with one
+// thread for decoding and one for filtering (goal: the clip layer at least
+// 0.9 of its speed) and as shipped (threads chosen by ffmpeg), in the same
+// rounds, alternating. ffmpeg is started with posix_spawn (no shell); each
+// side's start-up is measured on a one-picture clip of the same size and
+// subtracted. Wall time gives the speeds; wall and CPU time per picture are
+// printed for every side (the child's CPU time from wait4, the clip layer's
+// own from getrusage), and so is the clip layer's decoder alone (libtheora
+// through the clip decoder, no conversion), the serial floor of the clip
+// layer. ffmpeg is a baseline of this bench only: without it the clip
+// layer's figures are printed and no verdict. The clips are made here when
+// the program starts. Run by hand:
 //   build/bench/bench_video_decode
 #include "BenchRenderer.h"
 #include "ClipWriter.h"
@@ -139,12 +142,16 @@ int DecodeOnly(const std::string& path)
     return frames;
 }
 
-// ffmpeg on a clip, no shell; answers false when it cannot run; adds the
+// ffmpeg decoding a clip and converting every picture to RGBA, no shell;
+// with one thread for the decoder and one for the filters, or with the
+// threads it chooses itself; answers false when it cannot run; adds the
 // child's CPU time to *cpu.
-bool RunFfmpeg(const std::string& path, const char* threads, double* cpu)
+bool RunFfmpeg(const std::string& path, bool oneThread, double* cpu)
 {
-    std::vector<std::string> args = {"ffmpeg", "-v", "error", "-nostdin", "-threads", threads, "-c:v", "theora",
-                                     "-i", path, "-f", "null", "-"};
+    std::vector<std::string> args = {"ffmpeg", "-v", "error", "-nostdin"};
+    if (oneThread)
+        args.insert(args.end(), {"-threads", "1", "-filter_threads", "1"});
+    args.insert(args.end(), {"-c:v", "theora", "-i", path, "-pix_fmt", "rgba", "-f", "null", "-"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -165,13 +172,15 @@ bool RunFfmpeg(const std::string& path, const char* threads, double* cpu)
 }
 
 // One round: start-up on the one-picture clip, then the whole clip, for the
-// clip layer, ffmpeg with one thread and ffmpeg as shipped.
+// clip layer, its decoder alone, ffmpeg with one thread and ffmpeg as
+// shipped.
 void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
 {
     const BenchClip& c = Clip(kind);
     const BenchClip& one = Clip("one");
     Kite::Video::Manager manager(1);
     std::vector<double> ours, single, shipped, oursCpu, singleCpu, shippedCpu, decoder;
+    bool haveFfmpeg = true;
     for (auto _ : state) {
         double cpu0 = 0, cpu1 = 0;
         double t0 = bench::Now();
@@ -192,32 +201,45 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
         DecodeOnly(c.path);
         t2 = bench::Now();
         decoder.push_back((t2 - t1) - (t1 - t0));
-        for (const char* threads : {"1", "0"}) {
+        for (const bool oneThread : {true, false}) {
+            if (!haveFfmpeg)
+                break;
             double s0 = 0, s1 = 0;
             t0 = bench::Now();
-            const bool started = RunFfmpeg(one.path, threads, &s0);
+            haveFfmpeg = RunFfmpeg(one.path, oneThread, &s0);
             t1 = bench::Now();
-            if (!started || !RunFfmpeg(c.path, threads, &s1)) {
-                state.SkipWithError("ffmpeg is not installed or failed");
+            if (haveFfmpeg && !RunFfmpeg(c.path, oneThread, &s1)) {
+                state.SkipWithError("ffmpeg failed on the clip");
                 return;
             }
             t2 = bench::Now();
-            (threads[0] == '1' ? single : shipped).push_back((t2 - t1) - (t1 - t0));
-            (threads[0] == '1' ? singleCpu : shippedCpu).push_back(s1 - s0);
+            (oneThread ? single : shipped).push_back((t2 - t1) - (t1 - t0));
+            (oneThread ? singleCpu : shippedCpu).push_back(s1 - s0);
         }
     }
     const double n = c.frames - 1; // the one-picture clip's picture is subtracted with its start-up
-    const double o = bench::Median(ours), s = bench::Median(single), m = bench::Median(shipped);
+    const double o = bench::Median(ours);
     state.counters["clip_layer_fps"] = n / o;
-    state.counters["ffmpeg_1_thread_fps"] = n / s;
-    state.counters["ffmpeg_shipped_fps"] = n / m;
+    state.counters["clip_layer_ms_per_picture"] = o / n * 1e3;
     state.counters["clip_layer_cpu_ms_per_picture"] = bench::Median(oursCpu) / n * 1e3;
-    state.counters["ffmpeg_1_cpu_ms_per_picture"] = bench::Median(singleCpu) / n * 1e3;
-    state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
-    state.counters["vs_ffmpeg_shipped"] = m / o;
     state.counters["decoder_alone_fps"] = n / bench::Median(decoder);
     state.counters["vs_decoder_alone"] = bench::Median(decoder) / o;
-    bench::ReportRatio(state, kind + ", clip layer speed / ffmpeg with one thread (wall, start-up subtracted, medians)",
+    if (!haveFfmpeg) {
+        state.SetLabel(kind + ": ffmpeg is not installed (Debian package ffmpeg): the clip layer's figures only, "
+                              "no baseline and no verdict");
+        return;
+    }
+    const double s = bench::Median(single), m = bench::Median(shipped);
+    state.counters["ffmpeg_1_thread_fps"] = n / s;
+    state.counters["ffmpeg_1_ms_per_picture"] = s / n * 1e3;
+    state.counters["ffmpeg_1_cpu_ms_per_picture"] = bench::Median(singleCpu) / n * 1e3;
+    state.counters["ffmpeg_shipped_fps"] = n / m;
+    state.counters["ffmpeg_shipped_ms_per_picture"] = m / n * 1e3;
+    state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
+    state.counters["vs_ffmpeg_shipped"] = m / o;
+    bench::ReportRatio(state,
+                       kind + ", clip layer speed / ffmpeg decoding and converting to RGBA with one thread (wall, "
+                              "start-up subtracted, medians)",
                        s / o, 0.9, true);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace bench {
 
@@ -122,6 +123,18 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+double CpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+} // namespace
+
+double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+
 double Median(std::vector<double> samples)
 {
     if (samples.empty())
@@ -131,14 +144,33 @@ double Median(std::vector<double> samples)
     return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
+namespace {
+std::string UpperGoalText(const std::string& what, double figure, double goal, const std::string& unit)
+{
+    char text[300];
+    std::snprintf(text, sizeof text, "%s: %.3g %s, goal <= %.3g %s (%.2f of the goal, %s)", what.c_str(), figure,
+                  unit.c_str(), goal, unit.c_str(), figure / goal, figure <= goal ? "met" : "NOT met");
+    return text;
+}
+} // namespace
+
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
                      const std::string& unit)
 {
-    char text[200];
-    std::snprintf(text, sizeof text, "%s: %.3g %s, goal <= %.3g %s (%.2f of the goal, %s)", what.c_str(), figure,
-                  unit.c_str(), goal, unit.c_str(), figure / goal, figure <= goal ? "met" : "NOT met");
-    state.SetLabel(text);
+    state.SetLabel(UpperGoalText(what, figure, goal, unit));
     state.counters["of_goal"] = figure / goal;
+}
+
+void ReportUpperGoalWithBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
+                                 const std::string& unit, const std::string& baselineWhat, double baseline)
+{
+    char text[300];
+    std::snprintf(text, sizeof text, "; baseline %s: %.3g %s, ratio %.2f", baselineWhat.c_str(), baseline,
+                  unit.c_str(), figure / baseline);
+    state.SetLabel(UpperGoalText(what, figure, goal, unit) + text);
+    state.counters["of_goal"] = figure / goal;
+    state.counters["baseline"] = baseline;
+    state.counters["vs_baseline"] = figure / baseline;
 }
 
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast)

@@ -55,6 +55,10 @@ private:
 
 // Seconds on the monotonic clock.
 double Now();
+// CPU seconds of the calling thread, and of the whole process (every
+// thread: a renderer's own workers included).
+double ThreadCpuSeconds();
+double ProcessCpuSeconds();
 // The median of a list of samples (0 for none).
 double Median(std::vector<double> samples);
 
@@ -62,6 +66,11 @@ double Median(std::vector<double> samples);
 // goal)"; the ratio is also set as the counter "ratio".
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
                      const std::string& unit);
+// ReportUpperGoal for a median figure, followed by the median of its
+// baseline from the same rounds and the ratio of the two (the counters
+// "baseline" and "vs_baseline").
+void ReportUpperGoalWithBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
+                                 const std::string& unit, const std::string& baselineWhat, double baseline);
 // A ratio against a baseline that must reach at least (or at most) goal.
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast);
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
@@ -11,11 +12,14 @@ namespace bench {
 
 namespace {
 
+// The vertices and indices of a geometry call are kept in the recording's
+// arrays, which keep their memory from frame to frame: recording a frame
+// costs a copy of its vertices and no allocation.
 struct Geometry {
     SDL_Renderer* renderer;
     SDL_Texture* texture;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    size_t firstVertex, vertexCount;
+    size_t firstIndex, indexCount;
 };
 struct Copy {
     SDL_Renderer* renderer;
@@ -59,7 +63,13 @@ struct Clip {
 };
 using Call = std::variant<Geometry, Copy, TextureColor, TextureAlpha, TextureBlend, DrawColor, DrawBlend, Fill, Line, Clip>;
 
-std::vector<Call>* gRecording = nullptr;
+struct Recording {
+    std::vector<Call> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    double copySeconds = 0; // spent copying vertices and indices
+};
+Recording* gRecording = nullptr;
 
 template <typename F>
 F Real(const char* name)
@@ -128,14 +138,12 @@ int RealClip(SDL_Renderer* r, const SDL_Rect* rect)
 void Record(Call call)
 {
     if (gRecording)
-        gRecording->push_back(std::move(call));
+        gRecording->calls.push_back(call);
 }
 
 } // namespace
 
-struct SdlRecording::Data {
-    std::vector<Call> calls;
-};
+struct SdlRecording::Data : Recording {};
 
 SdlRecording::SdlRecording() : mData(new Data) {}
 
@@ -148,12 +156,17 @@ SdlRecording::~SdlRecording()
 void SdlRecording::Start()
 {
     mData->calls.clear();
-    gRecording = &mData->calls;
+    mData->vertices.clear();
+    mData->indices.clear();
+    mData->copySeconds = 0;
+    gRecording = mData;
 }
+
+double SdlRecording::CopySeconds() const { return mData->copySeconds; }
 
 void SdlRecording::Stop()
 {
-    if (gRecording == &mData->calls)
+    if (gRecording == mData)
         gRecording = nullptr;
 }
 
@@ -164,7 +177,7 @@ size_t SdlRecording::Triangles() const
     size_t n = 0;
     for (const Call& c : mData->calls)
         if (const auto* g = std::get_if<Geometry>(&c))
-            n += (g->indices.empty() ? g->vertices.size() : g->indices.size()) / 3;
+            n += (g->indexCount == 0 ? g->vertexCount : g->indexCount) / 3;
     return n;
 }
 
@@ -206,8 +219,10 @@ void SdlRecording::Replay() const
 {
     for (const Call& call : mData->calls) {
         if (const auto* g = std::get_if<Geometry>(&call))
-            RealGeometry(g->renderer, g->texture, g->vertices.data(), static_cast<int>(g->vertices.size()),
-                         g->indices.empty() ? nullptr : g->indices.data(), static_cast<int>(g->indices.size()));
+            RealGeometry(g->renderer, g->texture, mData->vertices.data() + g->firstVertex,
+                         static_cast<int>(g->vertexCount),
+                         g->indexCount == 0 ? nullptr : mData->indices.data() + g->firstIndex,
+                         static_cast<int>(g->indexCount));
         else if (const auto* c = std::get_if<Copy>(&call))
             RealCopy(c->renderer, c->texture, c->hasSource ? &c->source : nullptr, c->hasDest ? &c->dest : nullptr);
         else if (const auto* tc = std::get_if<TextureColor>(&call))
@@ -240,8 +255,17 @@ extern "C" {
 
 int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int n, const int* i, int ni)
 {
-    if (gRecording && v && n > 0)
-        Record(Geometry{r, t, std::vector<SDL_Vertex>(v, v + n), i ? std::vector<int>(i, i + ni) : std::vector<int>()});
+    if (gRecording && v && n > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        Geometry g{r, t, gRecording->vertices.size(), static_cast<size_t>(n), gRecording->indices.size(), 0};
+        gRecording->vertices.insert(gRecording->vertices.end(), v, v + n);
+        if (i && ni > 0) {
+            gRecording->indices.insert(gRecording->indices.end(), i, i + ni);
+            g.indexCount = static_cast<size_t>(ni);
+        }
+        Record(g);
+        gRecording->copySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     return RealGeometry(r, t, v, n, i, ni);
 }
 

@@ -19,6 +19,9 @@ public:
     void Stop();
     // Issues the kept calls again, straight to SDL.
     void Replay() const;
+    // Seconds spent since Start copying the vertices of the calls kept (the
+    // recording's own cost, not the caller's).
+    double CopySeconds() const;
     size_t Calls() const;
     size_t Triangles() const;
     // Calls that draw (geometry, copies, fills, lines), and the texture or

@@ -80,6 +80,7 @@ void Board::Update(float step)
 {
     if (mApp)
         mApp->ClearUpdatedMarks();
+    PassTypedChar();
     UpdateLua(step);
     if (mSoundScheme)
         mSoundScheme->Update(step);
@@ -220,9 +221,29 @@ void Board::MouseUp(int x, int y, int clickCount)
 
 void Board::KeyChar(int c)
 {
-    SetLuaString("keychar", KeyCharText(c));
+    // The scripts read "keychar" once a frame: a character that arrives
+    // while another waits for its frame queues behind it.
+    if (!bKeyCharFresh && mTypedChars.empty()) {
+        SetLuaString("keychar", KeyCharText(c));
+        bKeyCharFresh = true;
+    } else if (mTypedChars.size() < kTypedCharLimit) {
+        mTypedChars.push_back(c);
+    }
     if (mMainMenu)
         Listener(*mMainMenu).KeyChar(c);
+}
+
+void Board::PassTypedChar()
+{
+    // A character typed since the last update is this frame's.
+    if (bKeyCharFresh) {
+        bKeyCharFresh = false;
+        return;
+    }
+    if (mTypedChars.empty())
+        return;
+    SetLuaString("keychar", KeyCharText(mTypedChars.front()));
+    mTypedChars.pop_front();
 }
 
 void Board::KeyDown(int key)

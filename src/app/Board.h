@@ -1,6 +1,8 @@
 #pragma once
 #include "app/Widget.h"
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -68,6 +70,14 @@ public:
 
 private:
     bool CutScenePlaying() const;
+    // Hands the next waiting typed character to "keychar" (one a frame).
+    void PassTypedChar();
+
+    // Characters typed faster than one a frame wait here, up to a limit
+    // (more than anyone types between two frames).
+    static constexpr size_t kTypedCharLimit = 32;
+    std::deque<int> mTypedChars;
+    bool bKeyCharFresh = false; // "keychar" got a character since the last update
 };
 
 // The text that the script string "keychar" gets for a typed character.

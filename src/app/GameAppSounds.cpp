@@ -49,6 +49,8 @@ bool GameApp::PlaySound(const std::string& name, float lowLevel, float highLevel
 
     if (stop)
         return true;
+    if (RefuseOutsideGameFolder(key, "sound"))
+        return false;
     int id = mSoundManager->LoadSound("sounds/" + key);
     if (id < 0)
         return false;

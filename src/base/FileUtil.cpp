@@ -119,6 +119,34 @@ std::string NormalizePath(std::string_view s)
     return out;
 }
 
+bool LeavesGameFolder(std::string_view name)
+{
+    if (name.find('\0') != std::string_view::npos)
+        return true;
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\'))
+        return true;
+    if (name.size() >= 2 && name[1] == ':')
+        return true; // a drive letter
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool RefuseOutsideGameFolder(std::string_view name, std::string_view what)
+{
+    if (!LeavesGameFolder(name))
+        return false;
+    LogBadData(name, "the " + std::string(what) + " name leaves the game folder; not read");
+    return true;
+}
+
 namespace {
 // Where the digits start after an optional leading '-'.
 size_t SkipMinus(std::string_view text, bool& negative)

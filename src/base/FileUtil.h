@@ -40,6 +40,13 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) { return Compar
 std::string StringToLower(std::string_view s); // A-Z -> a-z, other bytes unchanged
 std::string StringToUpper(std::string_view s); // a-z -> A-Z
 std::string NormalizePath(std::string_view s); // '\' -> '/', then lower-case
+// True when a name that data or a script gives for a file would reach
+// outside the game folder: an absolute path ('/' or '\' first, or a drive
+// letter), a ".." part, or a zero byte. Such names are refused.
+bool LeavesGameFolder(std::string_view name);
+// LeavesGameFolder, with a log line naming such a name and what it named
+// ("sound", "image", ...).
+bool RefuseOutsideGameFolder(std::string_view name, std::string_view what);
 
 // Strict parsers of the font descriptor language: false and 0 on any
 // character they do not accept.

@@ -12,9 +12,9 @@ namespace {
 
 // The key without its indices ("I.TX_12" and "S5_3_7" give "I.TX" and "S5"),
 // so that a file with many bad entries of one kind logs one line for them.
-std::string KeyKind(const std::string& key)
+std::string KeyKind(std::string_view key)
 {
-    std::string kind = key;
+    std::string kind(key);
     for (;;) {
         const size_t cut = kind.find_last_of('_');
         if (cut == std::string::npos || cut + 1 == kind.size() ||
@@ -33,9 +33,9 @@ std::string SavedStoreName(const ValueStore& store)
 
 void LogSavedProblem(const ValueStore& store, const std::string& reason) { LogBadData(SavedStoreName(store), reason); }
 
-int ReadSavedInt(const ValueStore& store, const std::string& key)
+int ReadSavedInt(const ValueStore& store, std::string_view key)
 {
-    const float value = store.ReadNumber(key.c_str());
+    const float value = store.ReadNumber(key);
     const int whole = TruncToInt(value);
     if (std::isnan(value))
         LogSavedProblem(store, "\"" + KeyKind(key) + "\" is not a number; read as 0");
@@ -44,9 +44,9 @@ int ReadSavedInt(const ValueStore& store, const std::string& key)
     return whole;
 }
 
-int ReadSavedCount(const ValueStore& store, const std::string& key, int max)
+int ReadSavedCount(const ValueStore& store, std::string_view key, int max)
 {
-    const float value = store.ReadNumber(key.c_str());
+    const float value = store.ReadNumber(key);
     const int count = std::clamp(TruncToInt(value), 0, max);
     if (std::isnan(value) || std::trunc(static_cast<double>(value)) != static_cast<double>(count))
         LogSavedProblem(store, FormatString("count \"%s\" of %g lies outside 0..%d; read as %d", KeyKind(key).c_str(),
@@ -54,9 +54,9 @@ int ReadSavedCount(const ValueStore& store, const std::string& key, int max)
     return count;
 }
 
-float ReadSavedNumber(const ValueStore& store, const std::string& key, float low, float high, float fallback)
+float ReadSavedNumber(const ValueStore& store, std::string_view key, float low, float high, float fallback)
 {
-    const float value = store.ReadNumber(key.c_str());
+    const float value = store.ReadNumber(key);
     if (!std::isfinite(value)) {
         LogSavedProblem(store, FormatString("\"%s\" is not a finite number; read as %g", KeyKind(key).c_str(),
                                             static_cast<double>(fallback)));

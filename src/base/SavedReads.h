@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 class ValueStore;
 
@@ -19,10 +20,10 @@ void LogSavedProblem(const ValueStore& store, const std::string& reason);
 
 // A whole number, cut toward zero; NaN reads 0 and values beyond the int
 // range saturate, both logged.
-int ReadSavedInt(const ValueStore& store, const std::string& key);
+int ReadSavedInt(const ValueStore& store, std::string_view key);
 // A count of 0..max; a value outside (NaN included) reads as the nearer
 // bound (0 for NaN), logged.
-int ReadSavedCount(const ValueStore& store, const std::string& key, int max);
+int ReadSavedCount(const ValueStore& store, std::string_view key, int max);
 // A number of low..high; NaN and infinities read as the fallback, finite
 // values outside are clamped; both logged.
-float ReadSavedNumber(const ValueStore& store, const std::string& key, float low, float high, float fallback);
+float ReadSavedNumber(const ValueStore& store, std::string_view key, float low, float high, float fallback);

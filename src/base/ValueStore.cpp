@@ -4,6 +4,7 @@
 #include "base/FileUtil.h"
 #include "base/UserFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +17,6 @@
 
 namespace {
 constexpr size_t kMaxLength = ValueStore::kMaxText;
-
-void PutU32(std::string& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 class Reader {
 public:
@@ -43,11 +38,11 @@ public:
         v = static_cast<unsigned char>(mBytes[mPos++]);
         return true;
     }
-    bool Text(size_t n, std::string& s)
+    bool Text(size_t n, std::string_view& s)
     {
         if (Left() < n)
             return false;
-        s.assign(mBytes.substr(mPos, n));
+        s = mBytes.substr(mPos, n);
         mPos += n;
         return true;
     }
@@ -65,6 +60,16 @@ private:
     std::string_view mBytes;
     size_t mPos = 0;
 };
+
+// Room to make in a table for a count read from a file: no more entries
+// than the bytes left can hold, and never a huge table up front for a
+// damaged count (the table still grows as entries come).
+size_t TableRoom(uint32_t count, size_t bytesLeft, size_t smallestEntry)
+{
+    constexpr size_t kMostUpFront = size_t{1} << 16;
+    return std::min({size_t{count}, bytesLeft / smallestEntry, kMostUpFront});
+}
+
 } // namespace
 
 ValueStore::ValueStore(const char* name)
@@ -85,8 +90,8 @@ void ValueStore::Clear()
 {
     bDamaged = false;
     mSource.clear();
-    mStrings.clear();
-    mNumbers.clear();
+    mStrings.Clear();
+    mNumbers.Clear();
     mPendingStrings.clear();
     mPendingNumbers.clear();
 }
@@ -140,8 +145,8 @@ bool ValueStore::LoadFromPath(const std::string& path)
 
 bool ValueStore::Parse(std::string_view bytes)
 {
-    mStrings.clear();
-    mNumbers.clear();
+    mStrings.Clear();
+    mNumbers.Clear();
     bDamaged = false;
     if (bytes.empty())
         return false;
@@ -151,22 +156,24 @@ bool ValueStore::Parse(std::string_view bytes)
     uint32_t count = 0;
     if (!in.U32(count))
         return true;
+    mStrings.Reserve(TableRoom(count, in.Left(), 2));
     for (uint32_t i = 0; i < count; ++i) {
         size_t k, v;
-        std::string key, value;
+        std::string_view key, value;
         if (!in.U8(k) || !in.U8(v) || !in.Text(k, key) || !in.Text(v, value))
             return true; // truncated: keep what was complete
-        mStrings[key] = value;
+        mStrings.Set(key, std::string(value));
     }
     if (!in.U32(count))
         return true;
+    mNumbers.Reserve(TableRoom(count, in.Left(), 5));
     for (uint32_t i = 0; i < count; ++i) {
         size_t l;
-        std::string nm;
+        std::string_view nm;
         float f;
         if (!in.U8(l) || !in.Text(l, nm) || !in.F32(f))
             return true;
-        mNumbers[nm] = f;
+        mNumbers.Set(nm, f);
     }
     bDamaged = false;
     return true;
@@ -174,21 +181,36 @@ bool ValueStore::Parse(std::string_view bytes)
 
 std::string ValueStore::Serialize() const
 {
-    std::string out;
-    PutU32(out, static_cast<uint32_t>(mPendingStrings.size()));
+    size_t size = 8;
+    for (const auto& [key, value] : mPendingStrings)
+        size += 2 + key.size() + value.size();
+    for (const auto& entry : mPendingNumbers)
+        size += 1 + entry.first.size() + 4;
+    std::string out(size, '\0');
+    char* at = out.data();
+    auto put = [&at](const void* bytes, size_t n) {
+        std::memcpy(at, bytes, n);
+        at += n;
+    };
+    auto putLength = [&at](size_t n) { *at++ = static_cast<char>(n); };
+    auto putU32 = [&at](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            *at++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    putU32(static_cast<uint32_t>(mPendingStrings.size()));
     for (const auto& [key, value] : mPendingStrings) {
-        out.push_back(static_cast<char>(key.size()));
-        out.push_back(static_cast<char>(value.size()));
-        out += key;
-        out += value;
+        putLength(key.size());
+        putLength(value.size());
+        put(key.data(), key.size());
+        put(value.data(), value.size());
     }
-    PutU32(out, static_cast<uint32_t>(mPendingNumbers.size()));
+    putU32(static_cast<uint32_t>(mPendingNumbers.size()));
     for (const auto& [nm, f] : mPendingNumbers) {
-        out.push_back(static_cast<char>(nm.size()));
-        out += nm;
+        putLength(nm.size());
+        put(nm.data(), nm.size());
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
-        PutU32(out, bits);
+        putU32(bits);
     }
     return out;
 }
@@ -209,18 +231,25 @@ bool ValueStore::SaveToPath(const std::string& path) const
 const std::string& ValueStore::ReadString(const char* key) const
 {
     static const std::string kEmpty;
-    if (!key)
-        return kEmpty;
-    auto it = mStrings.find(key);
-    return it == mStrings.end() ? kEmpty : it->second;
+    return key ? ReadString(std::string_view(key)) : kEmpty;
+}
+
+const std::string& ValueStore::ReadString(std::string_view key) const
+{
+    static const std::string kEmpty;
+    const std::string* value = mStrings.Find(key);
+    return value ? *value : kEmpty;
 }
 
 float ValueStore::ReadNumber(const char* name) const
 {
-    if (!name)
-        return 0;
-    auto it = mNumbers.find(name);
-    return it == mNumbers.end() ? 0.0f : it->second;
+    return name ? ReadNumber(std::string_view(name)) : 0.0f;
+}
+
+float ValueStore::ReadNumber(std::string_view name) const
+{
+    const float* value = mNumbers.Find(name);
+    return value ? *value : 0.0f;
 }
 
 void ValueStore::WriteString(const char* key, const char* value)
@@ -237,9 +266,10 @@ void ValueStore::WriteNumber(const char* name, float value)
 {
     if (!name || value == 0)
         return;
-    if (std::strlen(name) > kMaxLength)
+    const size_t length = std::strlen(name);
+    if (length > kMaxLength)
         return;
-    mPendingNumbers.emplace_back(name, value);
+    mPendingNumbers.emplace_back(std::string(name, length), value);
 }
 
 void ValueStore::WriteFlag(const char* name, bool value)

@@ -1,5 +1,6 @@
 #pragma once
-#include <map>
+#include "base/StoreTable.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,8 +33,11 @@ public:
     bool LoadFromPath(const std::string& path);
     bool SaveToPath(const std::string& path) const;
 
+    // A null key reads as absent.
     const std::string& ReadString(const char* key) const;
+    const std::string& ReadString(std::string_view key) const;
     float ReadNumber(const char* name) const;
+    float ReadNumber(std::string_view name) const;
 
     // Empty values, zero numbers and false flags are not written. Entries
     // whose key, name or value is 255 bytes or longer are refused.
@@ -55,16 +59,16 @@ public:
     // that was parsed from bytes or not loaded.
     const std::string& Source() const { return mSource; }
 
-    const std::map<std::string, std::string>& Strings() const { return mStrings; }
-    const std::map<std::string, float>& Numbers() const { return mNumbers; }
+    const StoreTable<std::string>& Strings() const { return mStrings; }
+    const StoreTable<float>& Numbers() const { return mNumbers; }
 
     // Full path of a store in the per-user data folder (the folder keeps its
     // case, the store name is lower-cased); empty without a per-user folder.
     static std::string StorePath(const char* name);
 
 private:
-    std::map<std::string, std::string> mStrings;
-    std::map<std::string, float> mNumbers;
+    StoreTable<std::string> mStrings;
+    StoreTable<float> mNumbers;
     std::vector<std::pair<std::string, std::string>> mPendingStrings;
     std::vector<std::pair<std::string, float>> mPendingNumbers;
     bool bDamaged = false;

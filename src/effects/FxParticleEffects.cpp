@@ -242,7 +242,7 @@ void CFxFoundHO::DrawExtra(DrawContext* dc)
 
 CFxSleep::CFxSleep(McfObject* object) : McfFx(object), mEmitter(FlameEmitter())
 {
-    mImage.reset(Kite::GetAppImage("Data/Images/zzzz"));
+    mImage.reset(Kite::GetNamedAppImage("Data/Images/zzzz"));
     // A sleeping object cannot be clicked.
     bHidesObject = true;
 }

@@ -78,8 +78,8 @@ void CFxVialReady::Draw(DrawContext* dc) { DrawEmitterAdditive(dc, mEmitter, gIm
 
 CFxVial::CFxVial(McfObject* object) : McfFx(object), mEmitter(VialEmitter(255))
 {
-    mDustImage.reset(Kite::GetAppImage("Data/Images/dust"));
-    mRecipeImage.reset(Kite::GetAppImage("Data/Images/recipe"));
+    mDustImage.reset(Kite::GetNamedAppImage("Data/Images/dust"));
+    mRecipeImage.reset(Kite::GetNamedAppImage("Data/Images/recipe"));
 }
 
 CFxVial::~CFxVial() = default;

@@ -18,7 +18,7 @@ using namespace Kite::Fx;
 CFxWarp::CFxWarp(McfObject* object) : McfFx(object)
 {
     PlayEffectSound("Magic2");
-    mImage.reset(Kite::GetAppImage("Data/Images/warp"));
+    mImage.reset(Kite::GetNamedAppImage("Data/Images/warp"));
 }
 
 CFxWarp::~CFxWarp() = default;

@@ -57,7 +57,7 @@ void ShutdownApp()
         app->Shutdown();
 }
 
-std::unique_ptr<Image> LoadGameImage(const std::string& path) { return std::unique_ptr<Image>(GetAppImage(path)); }
+std::unique_ptr<Image> LoadGameImage(const std::string& path) { return std::unique_ptr<Image>(GetNamedAppImage(path)); }
 
 int LogicalScreenWidth() { return LogicalWidthOr(1366); }
 

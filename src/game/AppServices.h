@@ -34,7 +34,8 @@ McfFile* CursorScene();
 void SoundSchemeEvent(const char* event, const std::string& name);
 // The application's shutdown, which ends the frame loop.
 void ShutdownApp();
-// An image by path, owned by the caller; null when no file is found.
+// An image by path, owned by the caller; null (and a log line) when no
+// file is found.
 std::unique_ptr<Image> LoadGameImage(const std::string& path);
 // The logical screen (1366 x 768 without an application).
 int LogicalScreenWidth();

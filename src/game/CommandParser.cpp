@@ -64,7 +64,7 @@ float ParseDelayTime(std::string_view text)
         const int r = Rand();
         return a + static_cast<float>(r % 255) / 255.0f * (b - a);
     }
-    return static_cast<float>(ParseNumber(text));
+    return ParseFloat(text);
 }
 
 } // namespace Kite

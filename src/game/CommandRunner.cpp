@@ -1,6 +1,6 @@
 #include "game/Player.h"
 
-#include "base/DataLog.h"
+#include "base/FileUtil.h"
 #include "game/DelayTime.h"
 #include "game/PlayerCall.h"
 
@@ -28,17 +28,22 @@ bool Player::RunList(const CommandList& list, ScriptItem* item, bool init)
     if (list.empty())
         return false;
     if (mRunDepth >= kMaxRunDepth) {
-        LogBadData("game scripts", "command lists nested too deeply; the innermost is not run");
+        LogRunLimit(item, FormatString("command lists nested more than %d deep in %s; the innermost is not run",
+                                       kMaxRunDepth, RunningActionText(item).c_str()));
         return true;
     }
     PlayerCall call(*this);
+    if (mRunDepth == 0) {
+        mRunItem = item ? item->mName : std::string();
+        mRunScreen = item ? item->mScreenIndex : -1;
+    }
     ++mRunDepth;
     bool running = true;
     bool failed = false;
     bool elsePending = false;
     // The length is read again after every command: commands may add to
-    // the list being run.
-    for (size_t i = 0; i < list.size(); ++i) {
+    // the list being run. A spent work budget ends every list.
+    for (size_t i = 0; i < list.size() && !WorkSpent(); ++i) {
         const ScriptCommand& command = list[i];
         if (command.mCode == Cmd::Else) {
             elsePending = true;
@@ -73,12 +78,20 @@ bool Player::RunList(const CommandList& list, ScriptItem* item, bool init)
         if (stop)
             break;
     }
-    --mRunDepth;
+    if (--mRunDepth == 0) {
+        mRunItem.clear();
+        mRunScreen = -1;
+    }
     return true;
 }
 
 void Player::QueueDelayed(const ScriptCommand& command, const std::string& delay, ScriptItem* item)
 {
+    if (mDelayedCommands.size() >= kMaxDelayedCommands) {
+        LogRunLimit(item, FormatString("the delay queue holds %zu commands; further DELAY commands of %s are dropped",
+                                       kMaxDelayedCommands, RunningActionText(item).c_str()));
+        return;
+    }
     DelayedCommand entry;
     entry.mCommand = command;
     entry.fSeconds = ParseDelayTime(delay);

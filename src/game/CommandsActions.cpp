@@ -2,6 +2,9 @@
 
 #include "base/FileUtil.h"
 
+#include <string>
+#include <utility>
+
 namespace Kite {
 
 namespace {
@@ -10,25 +13,40 @@ namespace {
 // functions and the console: past this depth a further ACTION does nothing.
 constexpr int kMaxActionDepth = 64;
 
+// One ACTION running: its depth, and its name as the innermost action for
+// the log.
 class ActionDepth {
 public:
-    explicit ActionDepth(int& depth) : mDepth(depth) { ++mDepth; }
-    ~ActionDepth() { --mDepth; }
+    ActionDepth(int& depth, std::string& running, const std::string& name)
+        : mDepth(depth), mRunning(running), mOuter(std::exchange(running, name))
+    {
+        ++mDepth;
+    }
+    ~ActionDepth()
+    {
+        --mDepth;
+        mRunning = std::move(mOuter);
+    }
     ActionDepth(const ActionDepth&) = delete;
     ActionDepth& operator=(const ActionDepth&) = delete;
 
 private:
     int& mDepth;
+    std::string& mRunning;
+    std::string mOuter;
 };
 
 } // namespace
 
 void Player::ExecuteAction(const std::string& argument, ScriptItem* item, bool init)
 {
-    if (mActionDepth >= kMaxActionDepth)
-        return;
-    ActionDepth depth(mActionDepth);
     const std::string name = StringToLower(argument);
+    if (mActionDepth >= kMaxActionDepth) {
+        LogRunLimit(item, FormatString("ACTION nests more than %d deep at action \"%s\"; the innermost is not run",
+                                       kMaxActionDepth, name.c_str()));
+        return;
+    }
+    ActionDepth depth(mActionDepth, mRunningAction, name);
     if (item && RunNamedAction(*item, name, init))
         return;
 
@@ -49,7 +67,9 @@ void Player::ExecuteAction(const std::string& argument, ScriptItem* item, bool i
         if (runFirstIn(active))
             return;
         ScreenEntry* screen = mScreenSelect ? mScreenSelect->Screen(active) : nullptr;
-        if (McfFile* scene = screen ? screen->mScene.get() : nullptr) {
+        McfFile* scene = screen ? screen->mScene.get() : nullptr;
+        // Each scene event is work like a command.
+        if (scene && SpendWork(scene->ObjectCount() + 1, item)) {
             scene->SendEvent(name, nullptr, false, kSlotNone);
             for (int i = 0; i < scene->ObjectCount(); ++i)
                 scene->SendEvent(name, scene->GetObject(i), false, kSlotNone);

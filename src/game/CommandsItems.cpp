@@ -98,7 +98,7 @@ bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, M
     }
     case Cmd::Freeze:
         if (screens)
-            screens->fFreeze = argument.empty() ? -1.0f : static_cast<float>(ParseNumber(argument));
+            screens->fFreeze = argument.empty() ? -1.0f : ParseFloat(argument);
         return true;
     case Cmd::Cursor: {
         if (!item || !screens)
@@ -138,7 +138,7 @@ bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, M
         return true;
     case Cmd::CursorAng:
         if (screens && screens->mHeldItem && screens->mHeldItem->mCursorObject)
-            screens->mHeldItem->mCursorObject->fAngle = static_cast<float>(ParseNumber(argument));
+            screens->mHeldItem->mCursorObject->fAngle = ParseFloat(argument);
         return true;
     case Cmd::Quit:
         if (mMainMenu) {

@@ -103,7 +103,7 @@ bool Player::ExecuteObjectCommand(CommandCode code, const std::string& argument,
         }
         break;
     case Cmd::AlphaSpeed: {
-        const float speed = static_cast<float>(ParseNumber(argument));
+        const float speed = ParseFloat(argument);
         object.fFadeSpeed = speed;
         if (object.mShadow)
             object.mShadow->fFadeSpeed = speed;

@@ -1,8 +1,10 @@
 #include "game/Player.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/TruncToInt.h"
 #include "game/AppServices.h"
+#include "sound/SDLMixerSoundManager.h"
 
 namespace Kite {
 
@@ -34,16 +36,24 @@ int NavDestination(ScreenSelect& screens, const std::string& argument)
 
 } // namespace
 
+bool Player::PlaySfx(const std::string& argument, bool quiet)
+{
+    const bool loop = !argument.empty() && argument.front() == '!';
+    const std::string name = loop ? argument.substr(1) : argument;
+    if (PlayGameSound(name, 1.0f, 1.0f, false, loop))
+        return true;
+    const std::string path = "sounds/" + StringToLower(name);
+    if (!quiet && !LeavesGameFolder(name) && !SoundFileExists(path))
+        LogBadData(path, "no sound file (.wav, .ogg or .mp3) for SFX");
+    return false;
+}
+
 bool Player::ExecuteScreenCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
                                   ScriptItem* item, bool init)
 {
     switch (code) {
     case Cmd::Sfx:
-        if (init)
-            return true;
-        if (!argument.empty() && argument.front() == '!')
-            return PlayGameSound(argument.substr(1), 1.0f, 1.0f, false, true);
-        return PlayGameSound(argument, 1.0f, 1.0f, false, false);
+        return init || PlaySfx(argument);
     case Cmd::SfxStop:
         PlayGameSound(argument, 0.0f, 1.0f, true, false);
         return true;

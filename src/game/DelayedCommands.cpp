@@ -52,7 +52,9 @@ void Player::UpdateDelayedCommands(float elapsed)
             if (entry.bGone)
                 continue;
             entry.fSeconds -= seconds;
-            if (entry.fSeconds > 0 || i >= count)
+            // Once the frame's work is spent, due commands wait for the
+            // next pass.
+            if (entry.fSeconds > 0 || i >= count || WorkSpent())
                 continue;
             // Taken out before it runs: what it runs may walk or change
             // the queue (and the vector may grow).

@@ -8,6 +8,8 @@ bool Player::ExecuteCommand(CommandCode code, const std::string& argument, McfOb
                             ScriptItem* item, bool init)
 {
     PlayerCall call(*this);
+    if (!SpendWork(1, item))
+        return true;
     switch (code) {
     case Cmd::Word:
         return ExecuteWord(argument, itemObject);

@@ -85,6 +85,11 @@ public:
     bool RunCommands(const SharedCommandList& list, ScriptItem* item, bool init);
     // For a list the caller keeps alive (a one-off list).
     bool RunCommands(const CommandList& list, ScriptItem* item, bool init);
+    // The command SFX outside init mode: plays the sound (a leading '!'
+    // loops it); false when it does not play. A name for which no sound
+    // file exists is named in the log, unless quiet: the engine's own tries
+    // (click and apply sounds) may well have none.
+    bool PlaySfx(const std::string& argument, bool quiet = false);
     // One command. False only for failed conditions, QUIT, SHUTDOWN,
     // CLEANVIDEOS and a sound that does not play.
     bool ExecuteCommand(CommandCode code, const std::string& argument, McfObject* itemObject, McfObject* target,
@@ -107,6 +112,13 @@ public:
     // Commands and script calls of this game running now; while above 0 the
     // game must not be deleted or replaced.
     int CallDepth() const { return mCallDepth; }
+
+    // Bounds on what scripts make the game do, so that it keeps answering
+    // (quit included) whatever the data: the commands one call into the game
+    // (and one frame) may run, and the commands the delay queue may hold.
+    // Reaching either is logged once, naming the screen and the action.
+    static constexpr int kWorkBudget = 100000;
+    static constexpr size_t kMaxDelayedCommands = 1000;
 
     // --- Items ------------------------------------------------------------
     // False without a template of that name, and while the global list holds
@@ -161,6 +173,7 @@ public:
     int32_t mSpawnX = 0, mSpawnY = 0;       // where the next spawned item flies in from
     std::vector<std::string> mScriptNames;
     int32_t mNextScript = 0;
+    bool bLoadingScript = false;            // LoadNextScript is loading one
     ScriptItemList mItems;                  // the global items
     std::vector<std::string> mSpawnLater;   // names waiting to be spawned
     std::vector<std::string> mStoryFlags;   // compared exactly
@@ -177,6 +190,15 @@ private:
     void QueueDelayed(const ScriptCommand& command, const std::string& delay, ScriptItem* item);
     void SweepDelayedCommands();
     ScriptItem* DelayedItem(const DelayedCommand& entry);
+    // Takes the amount from the work budget; false (and once a log line)
+    // when it is spent: the command is not run.
+    bool SpendWork(int amount, const ScriptItem* item);
+    bool WorkSpent() const { return mWorkLeft < 0; }
+    void RenewWork() { mWorkLeft = kWorkBudget; }
+    // Names a limit that scripts reached in the log: the item's screen and
+    // the action running.
+    void LogRunLimit(const ScriptItem* item, const std::string& reason);
+    std::string RunningActionText(const ScriptItem* item) const;
     bool IsListedItem(const ScriptItem* item);
     // The screen a command of the item acts on: the item's screen, or the
     // active screen for a global item and for none; null without screens.
@@ -220,6 +242,12 @@ private:
     // indexes made of it.
     uint64_t mItemsVersion = 0;
     int mCallDepth = 0;
+    int mWorkLeft = kWorkBudget;            // below 0 once spent (and logged)
+    std::string mRunningAction;             // the innermost ACTION running
+    // The item of the outermost command list running, for the log of
+    // commands that scripts run without an item.
+    std::string mRunItem;
+    int mRunScreen = -1;
     int mActionDepth = 0;
     int mRunDepth = 0;
     int mDelayWalkDepth = 0;

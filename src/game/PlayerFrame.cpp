@@ -15,6 +15,9 @@ namespace Kite {
 void Player::Update(float elapsed)
 {
     PlayerCall call(*this);
+    // Every frame has its work budget, also the nested frames of a dialog
+    // that a command opened.
+    RenewWork();
     if (mIntro) {
         mIntro->UpdateAndFireEvents(elapsed, this, ActiveScene());
         // Its events may have ended it or started another.

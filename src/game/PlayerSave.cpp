@@ -3,6 +3,7 @@
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/SavedReads.h"
+#include "base/StoreKey.h"
 #include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
@@ -21,7 +22,7 @@ namespace Kite {
 
 namespace {
 
-std::string Key(const char* base, int index) { return FormatString("%s_%d", base, index); }
+std::string Key(const char* base, int index) { return IndexedKey(base, index); }
 
 // Counts read from a saved game are bounded before they size a list.
 int SavedCount(const ValueStore& store, const char* key) { return ReadSavedCount(store, key, kMaxSavedCount); }

@@ -1,18 +1,12 @@
 #include "game/ProfileSummary.h"
 
-#include "base/FileUtil.h"
 #include "base/SavedReads.h"
+#include "base/StoreKey.h"
 #include "base/ValueStore.h"
 
 #include <limits>
 
 namespace Kite {
-
-namespace {
-
-std::string Indexed(const char* base, int i) { return FormatString("%s_%d", base, i); }
-
-} // namespace
 
 void ProfileSummary::Reset()
 {
@@ -26,9 +20,9 @@ void ProfileSummary::Reset()
 void ProfileSummary::Save(ValueStore& store) const
 {
     for (int i = 0; i < 6; ++i)
-        store.WriteFlag(Indexed("EXTRA", i).c_str(), EXTRA[i]);
+        store.WriteFlag(IndexedKey("EXTRA", i).c_str(), EXTRA[i]);
     for (int i = 0; i < 6; ++i)
-        store.WriteFlag(Indexed("ACH", i).c_str(), ACH[i]);
+        store.WriteFlag(IndexedKey("ACH", i).c_str(), ACH[i]);
     store.WriteInt("MO", MO);
     store.WriteInt("COINS", COINS);
     store.WriteInt("TOTALCOINS", TOTALCOINS);
@@ -43,9 +37,9 @@ void ProfileSummary::Save(ValueStore& store) const
 void ProfileSummary::Load(const ValueStore& store)
 {
     for (int i = 0; i < 6; ++i)
-        EXTRA[i] = store.ReadNumber(Indexed("EXTRA", i).c_str()) > 0;
+        EXTRA[i] = store.ReadNumber(IndexedKey("EXTRA", i)) > 0;
     for (int i = 0; i < 6; ++i)
-        ACH[i] = store.ReadNumber(Indexed("ACH", i).c_str()) > 0;
+        ACH[i] = store.ReadNumber(IndexedKey("ACH", i)) > 0;
     MO = ReadSavedInt(store, "MO");
     COINS = ReadSavedInt(store, "COINS");
     TOTALCOINS = ReadSavedInt(store, "TOTALCOINS");

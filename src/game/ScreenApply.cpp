@@ -57,8 +57,7 @@ void ScreenSelect::ApplyHeldItem(const std::vector<int>& candidates, bool& panel
             continue;
         }
 
-        mGame->ExecuteCommand(Cmd::Sfx, FormatString("%s/apply_%s", screen.mScene->mName.c_str(), owner->mName.c_str()),
-                              nullptr, nullptr, nullptr, false);
+        mGame->PlaySfx(FormatString("%s/apply_%s", screen.mScene->mName.c_str(), owner->mName.c_str()), true);
         ClearHints(true);
         const bool counted = held->mUseCount >= 0;
         if (counted)

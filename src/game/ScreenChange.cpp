@@ -7,6 +7,7 @@
 #include "game/Player.h"
 #include "game/PlayerCall.h"
 #include "graphics/Image.h"
+#include "graphics/ImageSource.h"
 #include "script/LuaHost.h"
 
 #include <cstdint>
@@ -176,6 +177,13 @@ void ScreenSelect::ChangeScreen(int index)
         bZoomClosing = false;
         fZoomProgress = 0.005f;
         PlayGameSound("gui/zoomin", 1.0f, 1.0f, false, false);
+    } else {
+        // A full screen is drawn over its background picture; without one
+        // it stays black behind its objects.
+        McfFile& scene = *n.mScene;
+        scene.LoadImages();
+        if (!scene.mBackground)
+            LogMissingImage("data/" + scene.mName + "/" + scene.mName + "_bg");
     }
     n.mScene->bHintToPanel = false;
     for (const auto& object : n.mScene->mObjects)

@@ -137,7 +137,9 @@ std::vector<int> ScreenSelect::ApplyCandidates(int x, int y)
             candidates.push_back(found);
     };
     if (mHeldItem->mHotspotX != 0 || mHeldItem->mHotspotY != 0) {
-        add(x + mHeldItem->mHotspotX, y + mHeldItem->mHotspotY);
+        // CURSORX and CURSORY may hold any int: the point saturates.
+        add(TruncToInt(static_cast<double>(x) + mHeldItem->mHotspotX),
+            TruncToInt(static_cast<double>(y) + mHeldItem->mHotspotY));
         return candidates;
     }
     // The area under the cursor picture, on a 2-pixel grid; no wider than
@@ -226,11 +228,8 @@ void ScreenSelect::ClickItem(int x, int y)
     std::pair<std::string, std::string> names;
     if (ActiveScreenID == clicked)
         names = ClickSoundNames(itemName);
-    const bool played =
-        mGame->ExecuteCommand(Cmd::Sfx, FormatString("%s/click_%s", sceneName.c_str(), names.first.c_str()),
-                              nullptr, nullptr, nullptr, false) ||
-        mGame->ExecuteCommand(Cmd::Sfx, FormatString("%s/click_%s", sceneName.c_str(), names.second.c_str()),
-                              nullptr, nullptr, nullptr, false);
+    const bool played = mGame->PlaySfx(FormatString("%s/click_%s", sceneName.c_str(), names.first.c_str()), true) ||
+                        mGame->PlaySfx(FormatString("%s/click_%s", sceneName.c_str(), names.second.c_str()), true);
     mGame->ExecuteCommand(played ? Cmd::Set : Cmd::Clear, "CLICKSNDPLAYED", nullptr, nullptr, nullptr, false);
 }
 

@@ -76,13 +76,17 @@ void ScreenSelect::Draw(DrawContext* dc)
         return;
     PlayerCall call(*mGame);
     const bool modal = IsModalDialogOpen();
-    CutScene* intro = mGame->mIntro.get();
+    // The cut-scene as the frame starts decides what this frame shows; the
+    // scripts that the draw runs may stop or replace it, so the player
+    // itself is read again where it is drawn.
+    const bool cutScene = mGame->mIntro != nullptr;
+    const bool clearView = !cutScene || mGame->mIntro->GetFade() < 1;
     ScreenEntry& active = Screens[static_cast<size_t>(ActiveScreenID)];
     McfFile& scene = *active.mScene;
     const bool closeUp = active.IsCloseUp();
 
     if (!modal) {
-        if (!mHeldItem && mHoverCursor && !intro && !bCloseHover && !bCloseRequested)
+        if (!mHeldItem && mHoverCursor && !cutScene && !bCloseHover && !bCloseRequested)
             SetGameCursorObject(mHoverCursor);
         else
             SetGameCursor("cursor");
@@ -96,11 +100,10 @@ void ScreenSelect::Draw(DrawContext* dc)
     scene.bNoSparkles = modal || TruncToInt(GetLuaNumber("PARAM_1")) == 0;
 
     bool main = true;
-    if (closeUp && !intro && modal)
+    if (closeUp && !cutScene && modal)
         main = false;
     if (closeUp && !active.bTransition && bZoomClosing)
         main = false;
-    const bool clearView = !intro || intro->GetFade() < 1;
 
     if (closeUp)
         DrawParentBackdrop(dc, active, clearView);
@@ -194,7 +197,7 @@ void ScreenSelect::Draw(DrawContext* dc)
     gZoomEnabled = false;
     WholeScreenClip(dc);
 
-    if (intro && intro->IsInScene()) {
+    if (CutScene* intro = mGame->mIntro.get(); intro && intro->IsInScene()) {
         if (framed) {
             const FramePlace frame = CloseUpFrame(scene);
             intro->SetPosition(TruncToInt(frame.left), TruncToInt(frame.top));

@@ -2,6 +2,7 @@
 
 #include "base/FileUtil.h"
 #include "base/SavedReads.h"
+#include "base/StoreKey.h"
 #include "base/ValueStore.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
@@ -12,7 +13,7 @@ namespace {
 // Hidden-object lists longer than this in a saved game are not read.
 constexpr int kMaxHOSceneItems = kMaxSavedCount;
 
-int ReadInt(const ValueStore& store, const std::string& key) { return ReadSavedInt(store, key); }
+int ReadInt(const ValueStore& store, std::string_view key) { return ReadSavedInt(store, key); }
 } // namespace
 
 bool ScreenSelect::Save(ValueStore& store)
@@ -26,12 +27,12 @@ bool ScreenSelect::Save(ValueStore& store)
     for (int i = 0; i < ScreenCount(); ++i) {
         ScreenEntry& screen = Screens[static_cast<size_t>(i)];
         if (!screen.mHOSceneItems.empty()) {
-            store.WriteFlag(FormatString("%s_%d", "AllFound", i).c_str(), screen.bAllFound);
-            store.WriteString(FormatString("%s_%d", "HOItem", i).c_str(), screen.mHOItem.c_str());
-            store.WriteInt(FormatString("%s_%d", "HOSceneItemsSize", i).c_str(),
+            store.WriteFlag(IndexedKey("AllFound", i).c_str(), screen.bAllFound);
+            store.WriteString(IndexedKey("HOItem", i).c_str(), screen.mHOItem.c_str());
+            store.WriteInt(IndexedKey("HOSceneItemsSize", i).c_str(),
                            static_cast<int>(screen.mHOSceneItems.size()));
             for (size_t j = 0; j < screen.mHOSceneItems.size(); ++j)
-                store.WriteNumber(FormatString("%s_%d_%d", "HOSceneItems", i, static_cast<int>(j)).c_str(),
+                store.WriteNumber(IndexedKey("HOSceneItems", i, static_cast<int>(j)).c_str(),
                                   static_cast<float>(screen.mHOSceneItems[j]));
         }
         if (screen.mPuzzle)
@@ -67,18 +68,18 @@ bool ScreenSelect::Load(ValueStore& store)
 
     for (int i = 0; i < ScreenCount(); ++i) {
         ScreenEntry& screen = Screens[static_cast<size_t>(i)];
-        const int count = ReadInt(store, FormatString("%s_%d", "HOSceneItemsSize", i));
+        const int count = ReadInt(store, IndexedKey("HOSceneItemsSize", i));
         if (count > kMaxHOSceneItems)
             LogSavedProblem(store, FormatString("a hidden-object list of %d entries (more than %d) is not read", count,
                                                 kMaxHOSceneItems));
         if (count > 0 && count <= kMaxHOSceneItems) {
-            screen.mHOItem = store.ReadString(FormatString("%s_%d", "HOItem", i).c_str());
+            screen.mHOItem = store.ReadString(IndexedKey("HOItem", i));
             screen.bHOScene = true;
             screen.mHOSceneItems.assign(static_cast<size_t>(count), 0);
-            screen.bAllFound = store.ReadNumber(FormatString("%s_%d", "AllFound", i).c_str()) > 0;
+            screen.bAllFound = store.ReadNumber(IndexedKey("AllFound", i)) > 0;
             for (int j = 0; j < count; ++j)
                 screen.mHOSceneItems[static_cast<size_t>(j)] =
-                    ReadInt(store, FormatString("%s_%d_%d", "HOSceneItems", i, j));
+                    ReadInt(store, IndexedKey("HOSceneItems", i, j));
         }
         screen.mScene->LoadState(store, i);
         if (screen.mPuzzle)

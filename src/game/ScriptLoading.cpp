@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace Kite {
 
 namespace {
@@ -56,6 +58,31 @@ ScriptItem ItemFromBlock(const std::string& name, const McfScript& block, int sc
     return item;
 }
 
+// Marks a script load as running for as long as it lives.
+class LoadRunning {
+public:
+    explicit LoadRunning(bool& running) : mRunning(running) { mRunning = true; }
+    ~LoadRunning() { mRunning = false; }
+    LoadRunning(const LoadRunning&) = delete;
+    LoadRunning& operator=(const LoadRunning&) = delete;
+
+private:
+    bool& mRunning;
+};
+
+// Why a screen that res.xml lists has no scene. A scene file that is there
+// but broken is named by the file layer.
+void LogSkippedScreen(const std::string& list, const std::string& name)
+{
+    const std::string file = "data/xml/" + StringToLower(name) + ".xml";
+    if (name.empty())
+        LogBadData(list, "a script element without a name; skipped");
+    else if (LeavesGameFolder(name))
+        LogBadData(list, "the screen name \"" + name + "\" leaves the game folder; skipped");
+    else if (!FileExists(file))
+        LogBadData(list, "no scene file " + file + " for the screen \"" + name + "\"; skipped");
+}
+
 } // namespace
 
 void Player::NewSession(bool loadAll, bool bonus)
@@ -90,8 +117,9 @@ void Player::NewSession(bool loadAll, bool bonus)
                 mScriptNames.push_back(name);
         }
     }
+    // Not while a load of this game runs: it would refuse every script.
     if (loadAll)
-        while (LoadNextScript() < 100) {
+        while (!bLoadingScript && LoadNextScript() < 100) {
         }
 }
 
@@ -99,18 +127,32 @@ int Player::LoadNextScript()
 {
     PlayerCall call(*this);
     const int count = static_cast<int>(mScriptNames.size());
-    if (count == 0 || mNextScript >= count)
+    auto percent = [count](long long loaded) { return static_cast<int>(loaded * 100 / count); };
+    if (count == 0)
         return 100;
-    const std::string name = mScriptNames[static_cast<size_t>(mNextScript)];
+    // The scripts of a screen may run nested frames (a modal dialog) whose
+    // loading screen asks for the next script: nothing loads while a load
+    // runs, and the answer stays below 100 until it is done.
+    if (bLoadingScript)
+        return percent(std::max(0, mNextScript - 1));
+    if (mNextScript >= count)
+        return 100;
+    LoadRunning running(bLoadingScript);
+    // Each screen's scripts are one run, also when everything loads at once.
+    RenewWork();
+    // The index is claimed before any script runs.
+    const int index = mNextScript++;
+    const std::string name = mScriptNames[static_cast<size_t>(index)];
     if (mScreenSelect && mScreenSelect->AddScreen(name, ""))
         LoadScript(name, mScreenSelect->ScreenCount() - 1);
-    ++mNextScript;
-    if (mNextScript == count) {
+    else
+        LogSkippedScreen("data/" + mScriptFolder + "/res.xml", name);
+    if (index == count - 1) {
         LoadScript("main", -1);
         for (ScriptItem& item : mItems)
             item.mZoomScreen = mScreenSelect ? mScreenSelect->FindScreen(StringToUpper(item.mName) + "_ZOOM") : -1;
     }
-    return static_cast<int>(static_cast<long long>(mNextScript) * 100 / count);
+    return percent(mNextScript);
 }
 
 bool Player::LoadScript(const std::string& name, int screenIndex)

@@ -135,14 +135,12 @@ void DrawContext::DrawBatch()
     if (mBatchCount > 0 && mBatchImage && mBatchImage->mTexture && mRenderer) {
         SDL_Texture* texture = mBatchImage->mTexture.get();
         SDL_SetTextureBlendMode(texture, mBatchDrawMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        if (bBatchColorize) {
-            SDL_SetTextureAlphaMod(texture, mColor.a);
-            SDL_SetTextureColorMod(texture, mColor.r, mColor.g, mColor.b);
-        } else {
-            SDL_SetTextureAlphaMod(texture, 255);
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-        }
-        RenderTriangles(mRenderer, texture, mTriangles.get(), mBatchCount, mScratch);
+        SDL_Color tint{255, 255, 255, 255};
+        if (bBatchColorize)
+            tint = SDL_Color{mColor.r, mColor.g, mColor.b, mColor.a};
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        RenderTriangles(mRenderer, texture, mTriangles.get(), mBatchCount, tint);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -150,14 +148,12 @@ void DrawContext::DrawBatch()
     mBatchCount = 0;
 }
 
-void DrawContext::DrawTriangles(Kite::Image* image, const TriVertex* triangles, int count)
+bool DrawContext::BeginBatch(Kite::Image* image, int count)
 {
     if (!mRenderer)
-        return;
+        return false;
     if (image && !EnsureLoaded(image))
-        return;
-    if (count < 0)
-        count = 0;
+        return false;
     if (mBatchCount > 0 &&
         (mDrawMode != mBatchDrawMode || bColorizeImages != bBatchColorize || image != mBatchImage || count == 0 ||
          count + mBatchCount > kMaxBatchTriangles - 1))
@@ -166,24 +162,35 @@ void DrawContext::DrawTriangles(Kite::Image* image, const TriVertex* triangles, 
     mBatchDrawMode = mDrawMode;
     bBatchColorize = bColorizeImages;
     mBatchImage = image;
-    if (!triangles)
-        return;
+    return true;
+}
 
+SDL_Vertex* DrawContext::BatchEnd()
+{
     if (!mTriangles)
-        mTriangles.reset(new TriVertex[kMaxBatchTriangles * 3]);
+        mTriangles.reset(new SDL_Vertex[kMaxBatchTriangles * 3]);
+    return mTriangles.get() + static_cast<size_t>(mBatchCount) * 3;
+}
+
+void DrawContext::DrawTriangles(Kite::Image* image, const TriVertex* triangles, int count)
+{
+    if (count < 0)
+        count = 0;
+    if (!BeginBatch(image, count) || !triangles)
+        return;
     const int n = std::min(count, kMaxBatchTriangles);
     const Mapping m = ImageMapping();
-    TriVertex* out = mTriangles.get() + static_cast<size_t>(mBatchCount) * 3;
-    for (int i = 0; i < n * 3; ++i) {
-        const TriVertex& in = triangles[i];
-        out[i].x = (in.x + m.ox) * m.sx;
-        out[i].y = (in.y + m.oy) * m.sy;
-        out[i].z = 0;
-        out[i].color = in.color;
-        out[i].u = in.u;
-        out[i].v = in.v;
-    }
+    ToRendererVertices(triangles, n * 3, m.sx, m.sy, m.ox, m.oy, BatchEnd());
     mBatchCount += n;
+}
+
+SDL_Vertex* DrawContext::AppendTriangles(Kite::Image* image, int count)
+{
+    if (count <= 0 || count > kMaxBatchTriangles || !BeginBatch(image, count))
+        return nullptr;
+    SDL_Vertex* room = BatchEnd();
+    mBatchCount += count;
+    return room;
 }
 
 void DrawContext::Flush()

@@ -62,6 +62,18 @@ public:
     // Appends count triangles (3 vertices each, logical coordinates) to the
     // batch; a batch with other settings or another image is drawn first.
     void DrawTriangles(Kite::Image* image, const TriVertex* triangles, int count);
+    // DrawTriangles for a caller that builds its triangles in place: room
+    // for count triangles (1 to kMaxBatchTriangles) at the end of the batch,
+    // to be filled with 3 x count vertices in window pixels (ImageMapping)
+    // and the renderer's form. Null when nothing can be drawn.
+    SDL_Vertex* AppendTriangles(Kite::Image* image, int count);
+
+    // Logical to window pixels: x' = (x + ox) * sx, y' = (y + oy) * sy.
+    struct Mapping {
+        float sx = 1, sy = 1, ox = 0, oy = 0;
+    };
+    // Of images, triangles and the clip rectangle.
+    Mapping ImageMapping() const;
     // Draws the pending batch (end of the frame's draw) and empties it.
     void Flush();
     // Called when an image is released or deleted: a batch that uses it is
@@ -93,16 +105,20 @@ public:
     Kite::Image* GetBatchImage() const { return mBatchImage; }
 
 private:
-    struct Mapping {
-        float sx = 1, sy = 1, ox = 0, oy = 0;
-    };
-    Mapping ImageMapping() const; // images, triangles, clip rectangle
     Mapping FillMapping() const;  // fills and lines: no zoom, no pan
+    // The batch takes the image, the draw mode and the colorize switch; it
+    // is drawn first when one of them differs, when count more triangles do
+    // not fit or count is 0. False when nothing can be drawn (no renderer,
+    // an image that does not load).
+    bool BeginBatch(Kite::Image* image, int count);
+    // Where the next triangle of the batch goes (the buffer made on first use).
+    SDL_Vertex* BatchEnd();
     bool EnsureLoaded(Kite::Image* image) const;
     void DrawBatch();
 
-    std::unique_ptr<TriVertex[]> mTriangles; // the batch, 3 vertices per triangle; made on first use
-    std::vector<SDL_Vertex> mScratch;
+    // The batch, 3 vertices per triangle, already in window pixels and in
+    // the renderer's vertex form (tinted when drawn); made on first use.
+    std::unique_ptr<SDL_Vertex[]> mTriangles;
     int mBatchCount = 0;
     Kite::Image* mBatchImage = nullptr;
     int mBatchDrawMode = -1;

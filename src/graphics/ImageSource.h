@@ -29,10 +29,16 @@ public:
 
 // A new image for a path when a file exists for it: the path with ".jpg"
 // under the language folder (which holds JPEG variants only), else the path
-// with ".jpg" or ".gif". Null for an empty path or no file.
+// with ".jpg" or ".gif". Null for an empty path or no file, and for a path
+// that leaves the game folder (which is logged).
 Image* NewImageForPath(const std::string& language, const std::string& path);
 
 // A new image from the installed source; null without one.
 Image* GetAppImage(const std::string& path);
+// The same for an image that data, a command or a script names and that
+// must exist: a missing one is named in the log.
+Image* GetNamedAppImage(const std::string& path);
+// Names a path for which no image file exists in the log.
+void LogMissingImage(const std::string& path);
 
 } // namespace Kite

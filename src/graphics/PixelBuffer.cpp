@@ -1,11 +1,19 @@
 // Pixel buffers: small ones from malloc, large ones in huge pages, with the
 // last large one freed kept for reuse. Every block starts with a header that
-// records its size, so that freeing knows what kind of block it is.
+// records its size, so that freeing knows what kind of block it is. The
+// pages of a large block fresh from the system are faulted in by a helper
+// thread while its owner starts filling it: the kernel clears new pages
+// (64 MB for a 4096 x 4096 picture) beside a decoder writing rows instead
+// of in front of it.
 #include "graphics/Image.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -21,6 +29,40 @@ constexpr size_t kMaxKept = (size_t{64} << 20) + kHugePage; // a 4096 x 4096 pic
 struct BlockHeader {
     size_t capacity; // bytes of the whole block
 };
+
+// The header of a large block: also the helper that faults its pages in,
+// joined when the block is freed or kept.
+struct LargeHeader : BlockHeader {
+    std::thread pager;
+};
+static_assert(sizeof(LargeHeader) <= kHeader);
+
+// Starts faulting in the pages of a fresh large block (a hint: where the
+// kernel or a thread is missing, the pages come as they are written).
+void StartPaging(void* block, size_t bytes)
+{
+    auto* header = static_cast<LargeHeader*>(block);
+    try {
+        header->pager = std::thread([block, bytes] { madvise(block, bytes, MADV_POPULATE_WRITE); });
+    } catch (const std::system_error&) {
+    }
+}
+
+void StopPaging(void* block)
+{
+    auto* header = static_cast<LargeHeader*>(block);
+    if (header->pager.joinable())
+        header->pager.join();
+}
+
+void FreeLarge(void* block)
+{
+    if (!block)
+        return;
+    StopPaging(block);
+    std::destroy_at(static_cast<LargeHeader*>(block));
+    std::free(block);
+}
 
 // The one large block kept after it was freed. Made once and never
 // destroyed, so that images freed late at exit still find it.
@@ -64,7 +106,8 @@ void* NewBlock(size_t bytes, bool cleared)
     if (!block)
         return nullptr;
     madvise(block, rounded, MADV_HUGEPAGE); // a hint: without it, ordinary pages
-    static_cast<BlockHeader*>(block)->capacity = rounded;
+    new (block) LargeHeader{{rounded}, {}};
+    StartPaging(block, rounded);
     if (cleared)
         std::memset(static_cast<char*>(block) + kHeader, 0, bytes - kHeader);
     return block;
@@ -78,19 +121,24 @@ void PixelBufferFree::operator()(uint32_t* pixels) const
         return;
     void* block = reinterpret_cast<char*>(pixels) - kHeader;
     const size_t capacity = static_cast<BlockHeader*>(block)->capacity;
-    if (capacity >= kLarge && capacity <= kMaxKept) {
-        SpareBlock& spare = Spare();
-        void* previous = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(spare.mutex);
-            previous = spare.block;
-            spare.block = block;
-            spare.capacity = capacity;
-        }
-        std::free(previous);
+    if (capacity < kLarge) {
+        std::free(block);
         return;
     }
-    std::free(block);
+    if (capacity > kMaxKept) {
+        FreeLarge(block);
+        return;
+    }
+    StopPaging(block);
+    SpareBlock& spare = Spare();
+    void* previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(spare.mutex);
+        previous = spare.block;
+        spare.block = block;
+        spare.capacity = capacity;
+    }
+    FreeLarge(previous);
 }
 
 PixelBuffer AllocatePixels(int width, int height, bool cleared)

@@ -24,6 +24,8 @@ bool ResourceRegistry::LoadXml(const std::string& fileName)
             continue;
         const char* id = element->Attribute("id");
         const char* path = element->Attribute("path");
+        if (path && RefuseOutsideGameFolder(path, "image"))
+            continue;
         auto image = std::make_unique<Kite::Image>(std::string("data/images/") + (path ? path : ""));
         image->mId = std::string("IMAGE_") + (id ? id : "");
         mImages.push_back(std::move(image));

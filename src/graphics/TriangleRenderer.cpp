@@ -7,28 +7,34 @@ inline uint8_t Modulate(uint32_t channel, uint32_t factor)
 }
 } // namespace
 
-void RenderTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const TriVertex* vertices,
-                     int triangleCount, std::vector<SDL_Vertex>& scratch)
+void ToRendererVertices(const TriVertex* in, int count, float sx, float sy, float ox, float oy, SDL_Vertex* out)
+{
+    for (int i = 0; i < count; ++i) {
+        const TriVertex& v = in[i];
+        SDL_Vertex& o = out[i];
+        o.position = SDL_FPoint{(v.x + ox) * sx, (v.y + oy) * sy};
+        o.color = SDL_Color{static_cast<Uint8>(v.color >> 16), static_cast<Uint8>(v.color >> 8),
+                            static_cast<Uint8>(v.color), static_cast<Uint8>(v.color >> 24)};
+        o.tex_coord = SDL_FPoint{v.u, v.v};
+    }
+}
+
+void RenderTriangles(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Vertex* vertices, int triangleCount,
+                     const SDL_Color& modulation)
 {
     if (!renderer || !vertices || triangleCount <= 0)
         return;
-    Uint8 modR = 255, modG = 255, modB = 255, modA = 255;
-    if (texture) {
-        SDL_GetTextureColorMod(texture, &modR, &modG, &modB);
-        SDL_GetTextureAlphaMod(texture, &modA);
+    const int count = triangleCount * 3;
+    // A factor of 255 leaves a channel as it is.
+    const SDL_Color& m = modulation;
+    if (m.r != 255 || m.g != 255 || m.b != 255 || m.a != 255) {
+        for (int i = 0; i < count; ++i) {
+            SDL_Color& c = vertices[i].color;
+            c.r = Modulate(c.r, m.r);
+            c.g = Modulate(c.g, m.g);
+            c.b = Modulate(c.b, m.b);
+            c.a = Modulate(c.a, m.a);
+        }
     }
-    const size_t count = static_cast<size_t>(triangleCount) * 3;
-    if (scratch.size() < count)
-        scratch.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const TriVertex& in = vertices[i];
-        SDL_Vertex& out = scratch[i];
-        out.position = SDL_FPoint{in.x, in.y};
-        out.color.r = Modulate((in.color >> 16) & 0xFF, modR);
-        out.color.g = Modulate((in.color >> 8) & 0xFF, modG);
-        out.color.b = Modulate(in.color & 0xFF, modB);
-        out.color.a = Modulate(in.color >> 24, modA);
-        out.tex_coord = SDL_FPoint{in.u, in.v};
-    }
-    SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(count), nullptr, 0);
+    SDL_RenderGeometry(renderer, texture, vertices, count, nullptr, 0);
 }

@@ -84,6 +84,7 @@ void Intro::DestroyClip()
 bool Intro::Open(const std::string& name)
 {
     CutSceneCall call(this);
+    const unsigned opening = ++mOpenCount;
     // The old picture stays and fades out once the new video shows a frame.
     if (mImage) {
         mPrevImage = std::move(mImage);
@@ -104,6 +105,10 @@ bool Intro::Open(const std::string& name)
     bClipOpened = true;
 
     LoadSettings();
+    // The skip scene's "_start" (CANSKIP) may have opened another video on
+    // this player, or released it: that video stands as it is.
+    if (SupersededSince(opening))
+        return bClipOpened;
     mVideoWidth = mClip->GetWidth();
     mVideoHeight = mClip->GetHeight();
     mBoxWidth = TruncToInt(mVideoWidth * static_cast<double>(fScale) / 100.0);
@@ -153,6 +158,7 @@ bool Intro::OpenClip()
 void Intro::LoadSettings()
 {
     CutSceneCall call(this);
+    const unsigned opening = mOpenCount;
     const std::string path = VideoBase(mVideoName) + ".xml";
     auto document = std::make_unique<TiXmlDocument>();
     if (!LoadXmlFile(*document, path)) {
@@ -163,11 +169,13 @@ void Intro::LoadSettings()
     mSubtitle = nullptr;
     mSettings = std::move(document);
     if (TiXmlElement* settings = mSettings->FirstChildElement("settings"))
-        for (TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement())
+        for (TiXmlElement* e = settings->FirstChildElement(); e; e = e->NextSiblingElement()) {
             ApplySetting(*e);
-    // A script run by a setting may have opened another video meanwhile.
-    if (!mSettings)
-        return;
+            // A script run by the setting may have opened another video on
+            // this player, which replaced this document, or released it.
+            if (SupersededSince(opening))
+                return;
+        }
     if (TiXmlElement* subtitles = mSettings->FirstChildElement("subtitles"))
         mSubtitle = subtitles->FirstChildElement();
 }

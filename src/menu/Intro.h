@@ -143,6 +143,9 @@ private:
     // Whether the game waits for this player to end: everything but an
     // object video.
     bool HoldsTheGame() const { return !bInScene || bStartPlaying; }
+    // Whether another Open ran or the owner released the player since the
+    // open numbered opening: what that call was doing is over.
+    bool SupersededSince(unsigned opening) const { return mOpenCount != opening || IsRetired(); }
 
     // Drawing steps.
     void TakeFrame();
@@ -153,6 +156,7 @@ private:
     float SubtitleTime() const;
 
     bool bClipOpened = false; // a clip was made for the current video
+    unsigned mOpenCount = 0;  // Open calls so far
 };
 
 // Ownership of a player, released safely (see CutScene).

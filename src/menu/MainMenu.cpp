@@ -89,12 +89,16 @@ void MainMenu::Update(float elapsed)
                 // A game that runs a command now is replaced on a later
                 // frame, when the command is over.
                 fTransition = std::nextafter(1.0f, 0.0f);
-                return;
+            } else {
+                fTransition = 1;
+                SaveLastProfile(mProfileName);
+                MakeGame();
             }
-            fTransition = 1;
-            SaveLastProfile(mProfileName);
-            MakeGame();
         }
+        // A modal dialog that a screen's script opens while the game loads
+        // holds the loading until it has its answer: it fades and ends here.
+        if (DialogModal* top = TopDialog())
+            top->Update(elapsed);
         return;
     }
 
@@ -276,6 +280,7 @@ void MainMenu::DrawLoadingScreen(DrawContext* dc)
         mLoadingScene->Draw(dc, 0);
         mLoadingScene->Draw(dc, 1);
     }
+    DrawDialogs(dc);
 }
 
 void MainMenu::DrawDialogs(DrawContext* dc)

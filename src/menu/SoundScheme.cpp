@@ -74,7 +74,7 @@ void SoundScheme::LoadEntries()
 
 bool SoundScheme::RegisterTrack(const std::string& name, bool ambient)
 {
-    if (!Music() || ambient)
+    if (!Music() || ambient || RefuseOutsideGameFolder(name, "music"))
         return false;
     const int id = static_cast<int>(mTracks.size());
     if (!Music()->LoadMusic(id, "sounds/music/" + name + ".ogg"))
@@ -194,6 +194,8 @@ void SoundScheme::Update(float)
 
 void SoundScheme::StartAmbient()
 {
+    if (RefuseOutsideGameFolder(mAmbientName, "ambient sound"))
+        return;
     const std::string path = "sounds/ambient/" + mAmbientName;
     int id = -1;
     for (const auto& [cachedPath, cachedId] : mAmbientCache)

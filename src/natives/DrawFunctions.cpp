@@ -1,11 +1,11 @@
 #include "natives/ArgDefaults.h"
 #include "natives/LuaBatch.h"
 #include "natives/LuaNatives.h"
+#include "natives/ScriptImage.h"
 
 #include "base/TruncToInt.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
-#include "graphics/ImageCache.h"
 #include "scene/McfFile.h"
 #include "scene/McfFx.h"
 #include "scene/McfObject.h"
@@ -31,15 +31,6 @@ McfObject* ObjectOrCurrent(lua_State* L, int arg)
     if (gLuaScene && LuaArgInteger(L, arg, index) && index >= 0 && index < gLuaScene->ObjectCount())
         return gLuaScene->GetObject(static_cast<int>(index));
     return gLuaObject;
-}
-
-Kite::Image* CachedImage(lua_State* L, int arg)
-{
-    std::string path;
-    Kite::ImageCache* cache = Kite::ImageCache::Installed();
-    if (!cache || !NameArg(L, arg, path))
-        return nullptr;
-    return cache->GetCachedImage(path);
 }
 
 int ColourPart(lua_State* L, int arg)
@@ -92,7 +83,7 @@ int LuaNative_drawimage(lua_State* L)
     DrawContext* dc = gLuaGraphics;
     if (!dc)
         return 0;
-    Kite::Image* image = CachedImage(L, 1);
+    Kite::Image* image = ScriptImage(L, 1);
     if (!image)
         return 0;
     const int x = Near(TruncToInt(NumberOr(L, 2, 0)));
@@ -113,7 +104,7 @@ int LuaNative_drawimagef(lua_State* L)
     DrawContext* dc = gLuaGraphics;
     if (!dc)
         return 0;
-    Kite::Image* image = CachedImage(L, 1);
+    Kite::Image* image = ScriptImage(L, 1);
     if (!image)
         return 0;
     const double x = NumberOr(L, 2, 0);

@@ -2,6 +2,7 @@
 #include "natives/LuaNatives.h"
 
 #include "base/DataLog.h"
+#include "base/FileUtil.h"
 #include "base/ValueStore.h"
 
 #include <sys/stat.h>
@@ -19,23 +20,12 @@
 
 namespace {
 
-// '\' becomes '/'; false for an empty path, an absolute one, a ".." part or
-// a zero byte.
+// '\' becomes '/'; false for an empty path and one that leaves the game
+// folder.
 bool GameFolderPath(std::string& path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return !path.empty() && !LeavesGameFolder(path);
 }
 
 bool ReadRegularFile(const std::string& path, std::string& out)

@@ -72,6 +72,21 @@ void RunEngineWord(lua_State* L, const std::string& command, const std::string& 
     }
 }
 
+// The script functions' current scene and object, put back when it goes:
+// the game's commands, scene events and nested frames that a function lets
+// run change them (what they deleted meanwhile comes back as null).
+class KeptLuaContext {
+public:
+    KeptLuaContext() : mScene(gLuaScene), mObject(gLuaObject) {}
+    ~KeptLuaContext() { RestoreLuaContext(mScene, mObject); }
+    KeptLuaContext(const KeptLuaContext&) = delete;
+    KeptLuaContext& operator=(const KeptLuaContext&) = delete;
+
+private:
+    Kite::McfFile* mScene;
+    McfObject* mObject;
+};
+
 // A flag argument of "domodal": true unless it is the number 0.
 bool FlagArgument(lua_State* L, int index)
 {
@@ -87,6 +102,8 @@ int LuaNative_cmd(lua_State* L)
     if (!NativeText(L, 1, command))
         return 0;
     const std::string argument = NativeTextOrEmpty(L, 2);
+    // "itemlocation" runs SPAWN actions, and the menu's words game commands.
+    KeptLuaContext context;
     RunEngineWord(L, command, argument);
     // Every word also reaches the main menu, which passes it on to the game.
     if (Kite::RunningGameAccess* game = Game())
@@ -99,11 +116,12 @@ int LuaNative_executecmd(lua_State* L)
     Kite::RunningGameAccess* game = Game();
     if (!game)
         return 0;
-    Kite::McfFile* scene = gLuaScene;
-    McfObject* object = gLuaObject;
     bool answer = false;
-    const bool ran = game->ExecuteKeyword(NativeTextOrEmpty(L, 1), NativeTextOrEmpty(L, 2), answer);
-    RestoreLuaContext(scene, object);
+    bool ran = false;
+    {
+        KeptLuaContext context;
+        ran = game->ExecuteKeyword(NativeTextOrEmpty(L, 1), NativeTextOrEmpty(L, 2), answer);
+    }
     if (!ran)
         return 0;
     lua_pushnumber(L, answer ? 1.0 : 0.0);
@@ -112,10 +130,10 @@ int LuaNative_executecmd(lua_State* L)
 
 int LuaNative_console(lua_State* L)
 {
-    Kite::McfFile* scene = gLuaScene;
-    McfObject* object = gLuaObject;
-    if (!scene)
+    if (!gLuaScene)
         return 0;
+    McfObject* object = gLuaObject;
+    KeptLuaContext context;
     const std::string text = NativeTextOrEmpty(L, 1);
     if (EqualsNoCase(text, "shutdown")) {
         if (Kite::AppShutdown* app = Kite::AppShutdown::Installed())
@@ -125,7 +143,6 @@ int LuaNative_console(lua_State* L)
     } else if (Kite::RunningGameAccess* game = Game()) {
         game->RunCommandText(text, object);
     }
-    RestoreLuaContext(scene, object);
     return 0;
 }
 
@@ -168,8 +185,15 @@ int LuaNative_getparam(lua_State* L)
         return 1;
     }
     if (EqualsNoCase(name, "hint")) {
+        // The search sends "_hint" to the screen's scene and runs HINT
+        // actions.
         bool hint = false;
-        if (!game->ScreenHint(StringToUpper(NativeTextOrEmpty(L, 2)), hint))
+        bool found = false;
+        {
+            KeptLuaContext context;
+            found = game->ScreenHint(StringToUpper(NativeTextOrEmpty(L, 2)), hint);
+        }
+        if (!found)
             return 0;
         lua_pushnumber(L, hint ? 1.0 : 0.0);
         return 1;
@@ -194,12 +218,12 @@ int LuaNative_domodal(lua_State* L)
         return 0;
     const bool modal = FlagArgument(L, 2);
     const bool flag = FlagArgument(L, 3);
-    Kite::McfFile* scene = gLuaScene;
-    McfObject* object = gLuaObject;
     int result = -1;
-    if (Kite::DialogService* dialogs = Kite::InstalledDialogService())
-        result = dialogs->ShowDialog(name, modal, flag);
-    RestoreLuaContext(scene, object);
+    {
+        KeptLuaContext context;
+        if (Kite::DialogService* dialogs = Kite::InstalledDialogService())
+            result = dialogs->ShowDialog(name, modal, flag);
+    }
     lua_pushinteger(L, result);
     return 1;
 }

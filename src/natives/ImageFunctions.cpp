@@ -1,9 +1,9 @@
 #include "natives/ArgDefaults.h"
 #include "natives/LuaNatives.h"
+#include "natives/ScriptImage.h"
 
 #include "base/TruncToInt.h"
 #include "graphics/Image.h"
-#include "graphics/ImageCache.h"
 
 #include <cstdint>
 #include <string>
@@ -12,15 +12,6 @@
 // image when it was never drawn.
 
 namespace {
-
-Kite::Image* CachedImage(lua_State* L, int arg)
-{
-    std::string path;
-    Kite::ImageCache* cache = Kite::ImageCache::Installed();
-    if (!cache || !NameArg(L, arg, path))
-        return nullptr;
-    return cache->GetCachedImage(path);
-}
 
 void SetIntegerField(lua_State* L, const char* name, uint32_t value)
 {
@@ -32,7 +23,7 @@ void SetIntegerField(lua_State* L, const char* name, uint32_t value)
 
 int LuaNative_getimagedata(lua_State* L)
 {
-    Kite::Image* image = CachedImage(L, 1);
+    Kite::Image* image = ScriptImage(L, 1);
     if (!image)
         return 0;
     const int x = TruncToInt(NumberOr(L, 2, 0));
@@ -52,7 +43,7 @@ int LuaNative_getimagedata(lua_State* L)
 
 int LuaNative_getimagesize(lua_State* L)
 {
-    Kite::Image* image = CachedImage(L, 1);
+    Kite::Image* image = ScriptImage(L, 1);
     if (!image)
         return 0;
     lua_pushinteger(L, image->GetWidth());

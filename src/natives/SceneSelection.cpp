@@ -152,7 +152,7 @@ McfFile* MakeMcf(lua_State* L)
     if (columns < 1 || rows < 1)
         return nullptr;
     const std::string path = "data/shared/" + name;
-    std::unique_ptr<Kite::Image> atlas(Kite::GetAppImage(path));
+    std::unique_ptr<Kite::Image> atlas(Kite::GetNamedAppImage(path));
     if (!atlas)
         return nullptr;
     const long long width = atlas->GetWidth(), height = atlas->GetHeight();

@@ -5,18 +5,6 @@
 
 namespace Pfx {
 
-LifePlace::LifePlace(float f, int span, size_t size) : fraction(f), lifeSpan(span), tableSize(size), slot(0)
-{
-    // The index rule of AttributeCurve::Lookup, applied once.
-    const float index = f * static_cast<float>(span);
-    if (size == 0 || !(index >= 1.0f))
-        slot = 0;
-    else if (index >= static_cast<float>(size))
-        slot = size - 1;
-    else
-        slot = static_cast<size_t>(index);
-}
-
 void AttributeNode::SetCurvePoints(float lx, float ly, float rx, float ry)
 {
     leftCurveX = lx;

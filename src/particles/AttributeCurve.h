@@ -9,7 +9,17 @@ namespace Pfx {
 // the table index is worked out once per particle and update and shared by
 // all of them.
 struct LifePlace {
-    LifePlace(float fraction, int lifeSpan, size_t tableSize);
+    LifePlace(float f, int span, size_t size) : fraction(f), lifeSpan(span), tableSize(size), slot(0)
+    {
+        // The index rule of AttributeCurve::Lookup, applied once.
+        const float index = f * static_cast<float>(span);
+        if (size == 0 || !(index >= 1.0f))
+            slot = 0;
+        else if (index >= static_cast<float>(size))
+            slot = size - 1;
+        else
+            slot = static_cast<size_t>(index);
+    }
 
     float fraction;   // age / lifetime
     int lifeSpan;     // of the tables the slot was worked out for

@@ -43,7 +43,7 @@ void Effect::AddEmitter(Emitter* emitter)
 bool Effect::HasParticles() const
 {
     for (Entity* child = FirstChild(); child; child = child->NextSibling())
-        if (child->ChildCount() > 0)
+        if (child->HasChildren())
             return true;
     return false;
 }

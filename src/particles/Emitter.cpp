@@ -10,6 +10,7 @@ Emitter::Emitter() : mCurves(new EmitterCurves), bOwnsCurves(true) { bOwnsChildr
 Emitter::Emitter(const Emitter& prototype, ParticleManager* manager) : Emitter(prototype)
 {
     ResetLinks();
+    mParticles.clear();
     bOwnsCurves = false;
     mParentEffect = nullptr;
     fBirthTime = manager ? manager->Now() : 0.0f;
@@ -51,6 +52,7 @@ void Emitter::Destroy(bool /*releaseChildren*/)
     mSubEffects.clear();
     // The particles belong to the manager's pool: they are handed back, not deleted.
     Entity::Destroy(false);
+    mParticles.clear();
 }
 
 void Emitter::CompileCurves()
@@ -101,7 +103,7 @@ bool Emitter::Update()
         Capture(); // the first tween must not jump
         bFirstUpdateDone = true;
     }
-    UpdateChildren();
+    UpdateParticles();
     if (!mDead) {
         Spawn();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "particles/CurveSets.h"
 #include "particles/Entity.h"
+#include "particles/Particle.h"
 #include "particles/ShapeMetrics.h"
 
 #include <string>
@@ -9,8 +10,8 @@
 namespace Pfx {
 
 class Effect;
-class Particle;
 class ParticleManager;
+struct ParticleStep;
 
 // An emitter of an effect (the library file calls it a particle): makes the
 // particles of its effect and drives them over their life. Its children are
@@ -30,6 +31,8 @@ public:
     void CompileCurves();
     void Spawn();
     void ApplyLifeCurves(Particle& p);
+    // Updates every particle of the emitter; those that end are unlinked.
+    void UpdateParticles();
     void MarkConstantCurves();
     // Takes ownership of a sub-effect prototype or template.
     void AddSubEffect(Effect* effect) { mSubEffects.push_back(effect); }
@@ -39,9 +42,10 @@ public:
     const AttributeCurve& Curve(int id) const { return (*mCurves)[id]; }
     AttributeCurve& Curve(int id) { return (*mCurves)[id]; }
 
-    // Settings read from the library file (handle, blend mode, relative and
-    // frame live in the entity fields).
+    // Settings read from the library file (handle, relative and frame live
+    // in the entity fields).
     std::string mName; // from the library file
+    int mAdditive = 0;  // BLENDMODE: 1 for additive blending
     bool bRandomColor = false;
     int mLayer = 0;
     bool bSingleParticle = false;
@@ -100,11 +104,22 @@ public:
     float fBaseSizeX = 0, fBaseSizeY = 0, fSizeVariationX = 0, fSizeVariationY = 0;
 
 private:
+    friend class Particle;
+
     Emitter(const Emitter&) = default;
     void SpawnParticle(Particle& p, float t, ParticleManager& manager);
+    void ApplyLifeCurves(Particle& p, const ParticleStep& step);
 
     EmitterCurves* mCurves = nullptr;
     bool bOwnsCurves = false;
+    // Its particles in the order of its child list: they lie scattered in
+    // the pool, and the list alone would make each one's update wait for
+    // memory until the one before it is read; from here the update asks
+    // for those coming next while it works on one. It allocates only when
+    // the emitter has more particles than ever before.
+    std::vector<Particle*> mParticles;
 };
+
+inline Emitter* Particle::GetEmitter() const { return static_cast<Emitter*>(mParent); }
 
 } // namespace Pfx

@@ -96,11 +96,11 @@ void Emitter::SpawnParticle(Particle& p, float t, ParticleManager& manager)
     const float i = f.fCurrentIndex;
     using namespace EmitterCurve;
 
-    // Links.
-    p.mEmitter = this;
+    // Links (the particle's manager is its pool's, set when the pool was made).
     AddChild(&p);
-    p.mManager = &manager;
-    p.mManagerLayer = f.mLayer;
+    mParticles.push_back(&p);
+    PoolEntry& entry = manager.Entry(p);
+    entry.managerLayer = f.mLayer;
     p.fBirthTime = manager.Now();
     if (f.bTraverseEdge && f.mType == 2)
         bRelative = true;
@@ -342,7 +342,7 @@ void Emitter::SpawnParticle(Particle& p, float t, ParticleManager& manager)
     for (Effect* sub : mSubEffects) {
         auto* instance = new Effect(*sub, &manager);
         instance->mParentEmitter = this;
-        instance->mLayer = p.mManagerLayer;
+        instance->mLayer = entry.managerLayer;
         p.AddChild(instance);
     }
 

@@ -1,14 +1,16 @@
 #include "particles/ParticleList.h"
 #include "particles/Particle.h"
+#include "particles/ParticleManager.h"
 
 namespace Pfx {
 
 void ParticleList::PushBack(Particle* p)
 {
-    if (p->mList)
-        p->mList->Remove(p);
-    p->mList = this;
-    p->mListPrev = mTail;
+    PoolEntry& entry = p->Entry();
+    if (entry.list)
+        entry.list->Remove(p);
+    entry.list = this;
+    entry.listPrevious = mTail;
     p->mListNext = nullptr;
     if (mTail)
         mTail->mListNext = p;
@@ -19,18 +21,20 @@ void ParticleList::PushBack(Particle* p)
 
 void ParticleList::Remove(Particle* p)
 {
-    if (p->mList != this)
+    PoolEntry& entry = p->Entry();
+    if (entry.list != this)
         return;
-    if (p->mListPrev)
-        p->mListPrev->mListNext = p->mListNext;
+    if (entry.listPrevious)
+        entry.listPrevious->mListNext = p->mListNext;
     else
         mHead = p->mListNext;
     if (p->mListNext)
-        p->mListNext->mListPrev = p->mListPrev;
+        p->mListNext->Entry().listPrevious = entry.listPrevious;
     else
-        mTail = p->mListPrev;
-    p->mList = nullptr;
-    p->mListPrev = p->mListNext = nullptr;
+        mTail = entry.listPrevious;
+    entry.list = nullptr;
+    entry.listPrevious = nullptr;
+    p->mListNext = nullptr;
 }
 
 } // namespace Pfx

@@ -4,9 +4,9 @@ namespace Pfx {
 
 class Particle;
 
-// An intrusive list of particles in insertion order: a particle knows the
-// list that holds it and its neighbours, so adding and removing never
-// allocate.
+// An intrusive list of pool particles in insertion order: a particle knows
+// the list that holds it and its neighbours (the next one in the particle,
+// the rest in its pool entry), so adding and removing never allocate.
 class ParticleList {
 public:
     void PushBack(Particle* p);

@@ -14,10 +14,12 @@ ParticleManager::ParticleManager(int particleCount, int layerCount)
 {
     mPoolSize = particleCount > 0 ? particleCount : 0;
     mPool.reset(new Particle[static_cast<size_t>(mPoolSize)]);
+    mEntries.reset(new PoolEntry[static_cast<size_t>(mPoolSize)]);
     mFreeParticles.reserve(static_cast<size_t>(mPoolSize));
     for (int i = 0; i < mPoolSize; ++i) {
         Particle* p = &mPool[static_cast<size_t>(i)];
-        p->bInFreeStack = true;
+        p->mManager = this;
+        mEntries[static_cast<size_t>(i)].inFreeStack = true;
         mFreeParticles.push_back(p);
     }
 }
@@ -71,11 +73,12 @@ Particle* ParticleManager::TakeFreeParticle(Effect* effect, bool grouped, int li
         return nullptr;
     Particle* p = mFreeParticles.back();
     mFreeParticles.pop_back();
-    p->bInFreeStack = false;
+    PoolEntry& entry = Entry(*p);
+    entry.inFreeStack = false;
     if (listIndex < 0 || listIndex >= kParticleListCount)
         listIndex = 0;
-    p->mListIndex = listIndex;
-    p->bGrouped = grouped;
+    entry.listIndex = listIndex;
+    entry.grouped = grouped;
     if (!grouped) {
         int layer = effect->mLayer >= 0 && effect->mLayer < mLayerCount ? effect->mLayer : 0;
         mLists[static_cast<size_t>(layer)][static_cast<size_t>(listIndex)].PushBack(p);
@@ -88,27 +91,19 @@ Particle* ParticleManager::TakeFreeParticle(Effect* effect, bool grouped, int li
 
 void ParticleManager::ReturnParticle(Particle* p)
 {
-    if (p->bInFreeStack)
+    PoolEntry& entry = Entry(*p);
+    if (entry.inFreeStack)
         return;
-    p->bInFreeStack = true;
+    entry.inFreeStack = true;
     mFreeParticles.push_back(p);
-    if (!p->bGrouped && p->mList)
-        p->mList->Remove(p);
+    if (!entry.grouped && entry.list)
+        entry.list->Remove(p);
 }
 
 void ParticleManager::Update()
 {
     fClock += gUpdateTime;
     ++mUpdateCount;
-    // The update visits the pool's particles in list order, which is no
-    // order in memory: ask for the whole pool in one sweep first, so that the
-    // visits find it in the cache instead of waiting on memory one by one.
-    if (FreeCount() < mPoolSize) {
-        const char* begin = reinterpret_cast<const char*>(mPool.get());
-        const char* end = begin + sizeof(Particle) * static_cast<size_t>(mPoolSize);
-        for (const char* line = begin; line < end; line += 64)
-            __builtin_prefetch(line, 1, 2);
-    }
     for (auto& set : mEffects) {
         for (auto it = set.begin(); it != set.end();) {
             Effect* effect = *it;
@@ -158,7 +153,8 @@ void ParticleManager::ShiftEffectParticles(float x, float y, Effect* effect)
     for (auto& lists : mLists) {
         for (ParticleList& list : lists) {
             for (Particle* p = list.Front(); p; p = p->mListNext) {
-                if (!p->mEmitter || p->mEmitter->mParentEffect != effect)
+                const Emitter* emitter = p->GetEmitter();
+                if (!emitter || emitter->mParentEffect != effect)
                     continue;
                 p->fX += dx;
                 p->fY += dy;
@@ -210,7 +206,7 @@ void ParticleManager::DrawGroupedParticles(Effect& effect)
 
 void ParticleManager::DrawParticle(Particle& p)
 {
-    const Emitter* emitter = p.mEmitter;
+    const Emitter* emitter = p.GetEmitter();
     if (!emitter)
         return;
     if (p.fAge == 0.0f && !emitter->bSingleParticle)
@@ -224,11 +220,13 @@ void ParticleManager::DrawParticle(Particle& p)
     AnimImage* sprite = p.mSprite;
     if (!sprite)
         return;
+    // The sizes of the emitter's shape were read once; another shape is asked.
+    const bool emitterShape = sprite == emitter->mSprite;
 
     float handleX, handleY;
     if (emitter->bHandleCentered) {
-        handleX = sprite->GetWidth() * 0.5f;
-        handleY = sprite->GetHeight() * 0.5f;
+        handleX = (emitterShape ? emitter->mShape.width : sprite->GetWidth()) * 0.5f;
+        handleY = (emitterShape ? emitter->mShape.height : sprite->GetHeight()) * 0.5f;
     } else {
         handleX = static_cast<float>(p.mHandleX);
         handleY = static_cast<float>(p.mHandleY);
@@ -255,7 +253,7 @@ void ParticleManager::DrawParticle(Particle& p)
     scaleY *= fTweenZoom;
 
     float frame = p.fFrame;
-    const int count = sprite->GetFramesCount();
+    const int count = emitterShape ? emitter->mShape.frames : sprite->GetFramesCount();
     if (count <= 0) {
         frame = 0.0f; // no frames to choose from
     } else if (p.bAnimating) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "particles/Clock.h"
 #include "particles/Effect.h"
+#include "particles/Particle.h"
 #include "particles/ParticleList.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 namespace Pfx {
 
 class AnimImage;
-class Particle;
 
 // Runs instance effects from a fixed pool of particles on its own clock and
 // hands every live particle, in screen space, to DrawSprite.
@@ -50,6 +50,8 @@ public:
     int PoolSize() const { return mPoolSize; }
     const std::set<Effect*>& Effects(int layer) const { return mEffects[layer]; }
     const ParticleList& List(int layer, int index) const { return mLists[layer][index]; }
+    // The bookkeeping of a particle of this pool.
+    PoolEntry& Entry(const Particle& p) const { return mEntries[static_cast<size_t>(&p - mPool.get())]; }
 
     float fOriginX = 0, fOriginY = 0, fOriginZoom = 1.0f;
     float fOldOriginX = 0, fOldOriginY = 0, fOldOriginZoom = 1.0f;
@@ -70,11 +72,14 @@ private:
     std::vector<std::set<Effect*>> mEffects;
     std::vector<Particle*> mFreeParticles;
     std::unique_ptr<Particle[]> mPool; // all particles, in one block
+    std::unique_ptr<PoolEntry[]> mEntries; // their bookkeeping, in the same order
     int mPoolSize = 0;
     int mUpdateCount = 0;
     int mIdleLimit = 100;
     float fTween = 1.0f;
     float fTweenOriginX = 0, fTweenOriginY = 0, fTweenZoom = 1.0f;
 };
+
+inline PoolEntry& Particle::Entry() const { return mManager->Entry(*this); }
 
 } // namespace Pfx

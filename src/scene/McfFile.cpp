@@ -12,6 +12,7 @@
 #include "scene/SimpleEmitter.h"
 #include "script/LuaHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -49,15 +50,7 @@ bool IsPlainSceneName(const std::string& name)
     return true;
 }
 
-bool IsUnsafeSceneName(const std::string& name)
-{
-    if (name.find("..") != std::string::npos || name.find('\0') != std::string::npos)
-        return true;
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
-        return true;
-    // A drive letter ("c:").
-    return name.size() >= 2 && name[1] == ':';
-}
+bool IsUnsafeSceneName(const std::string& name) { return LeavesGameFolder(name); }
 
 McfFile::McfFile(const std::string& name, bool preloadImages) : mApp(SceneCache::Installed()), mName(StringToLower(name))
 {
@@ -318,6 +311,11 @@ void McfFile::LoadImages()
             mAtlas.reset(images->GetImage(base));
         if (!mBackground)
             mBackground.reset(images->GetImage(base + "_bg"));
+        // Objects with frames are cut from the atlas; without one they are
+        // not drawn.
+        auto framed = [](const McfFrameRect& r) { return r.right > r.left && r.bottom > r.top; };
+        if (!mAtlas && bFromFile && std::any_of(mFrameRects.begin(), mFrameRects.end(), framed))
+            LogMissingImage(base);
     }
     bImagesPending = false;
 }

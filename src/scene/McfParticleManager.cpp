@@ -4,11 +4,10 @@
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
 #include "particles/Rnd.h"
+#include "particles/TurnCache.h"
 #include "scene/McfImage.h"
 
 #include <array>
-#include <cmath>
-#include <numbers>
 
 namespace Kite {
 
@@ -28,8 +27,8 @@ struct ParticleBatch {
     bool additive = false;
     int count = 0;
     std::array<ParticleQuad, kMaxQuads> quads;
-    std::array<TriVertex, kMaxQuads * 6> vertices;
 };
+static_assert(kMaxQuads * 2 <= DrawContext::kMaxBatchTriangles, "a full particle batch fits the triangle batch");
 
 ParticleBatch& Batch()
 {
@@ -39,32 +38,81 @@ ParticleBatch& Batch()
 
 uint8_t ClampByte(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
-// Texture coordinates of a frame: frames lie in rows across the image.
+// Texture coordinates of a frame.
 struct FrameUV {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
-FrameUV FrameCoordinates(const Pfx::AnimImage& sprite, float frame, int imageWidth, int imageHeight)
-{
-    FrameUV uv;
-    const int frameWidth = static_cast<int>(sprite.GetWidth());
-    const int frameHeight = static_cast<int>(sprite.GetHeight());
-    if (sprite.GetFramesCount() == 1 || frameWidth <= 0 || frameHeight <= 0)
+// How a shape's frames lie on its image: in rows across it. A shape of one
+// frame, or whose frames do not fit, uses the whole image.
+class FrameGrid {
+public:
+    FrameGrid(const Pfx::AnimImage& sprite, int imageWidth, int imageHeight)
+        : w(sprite.GetWidth()), h(sprite.GetHeight()), iw(static_cast<float>(imageWidth)),
+          ih(static_cast<float>(imageHeight))
+    {
+        const int frameWidth = static_cast<int>(w);
+        const int frameHeight = static_cast<int>(h);
+        if (sprite.GetFramesCount() == 1 || frameWidth <= 0 || frameHeight <= 0)
+            return;
+        columns = imageWidth / frameWidth; // below 1: frames wider than the image
+    }
+
+    FrameUV At(float frame) const
+    {
+        FrameUV uv;
+        if (columns < 1)
+            return uv;
+        int f = TruncToInt(frame);
+        if (f < 0)
+            f = 0;
+        const int column = f % columns, row = f / columns;
+        uv.u0 = w * static_cast<float>(column) / iw;
+        uv.u1 = static_cast<float>(column + 1) * w / iw;
+        uv.v0 = h * static_cast<float>(row) / ih;
+        uv.v1 = static_cast<float>(row + 1) * h / ih;
         return uv;
-    const int columns = imageWidth / frameWidth;
-    if (columns < 1)
-        return uv; // frames wider than the image: the whole image
-    int f = TruncToInt(frame);
-    if (f < 0)
-        f = 0;
-    const int column = f % columns, row = f / columns;
-    const float w = sprite.GetWidth(), h = sprite.GetHeight();
-    const float iw = static_cast<float>(imageWidth), ih = static_cast<float>(imageHeight);
-    uv.u0 = w * static_cast<float>(column) / iw;
-    uv.u1 = static_cast<float>(column + 1) * w / iw;
-    uv.v0 = h * static_cast<float>(row) / ih;
-    uv.v1 = static_cast<float>(row + 1) * h / ih;
-    return uv;
+    }
+
+    const float w, h; // of one frame
+
+private:
+    const float iw, ih;
+    int columns = 0;
+};
+
+// The vertices of the batch's quads, six a quad in window pixels: each quad
+// is turned by its rotation about its point, corners at -handle x scale and
+// (frame size - handle) x scale, as triangles (top-left, bottom-left,
+// bottom-right) and (top-left, bottom-right, top-right).
+void BuildQuads(const ParticleBatch& batch, int imageWidth, int imageHeight, const DrawContext::Mapping& m,
+                SDL_Vertex* out)
+{
+    const FrameGrid grid(*batch.sprite, imageWidth, imageHeight);
+    const float w = grid.w, h = grid.h;
+    Pfx::TurnCache turn; // upright or evenly turned particles share theirs
+    for (int q = 0; q < batch.count; ++q, out += 6) {
+        const ParticleQuad& quad = batch.quads[static_cast<size_t>(q)];
+        const FrameUV uv = grid.At(quad.frame);
+        const float left = -quad.handleX * quad.scaleX, top = -quad.handleY * quad.scaleY;
+        const float right = (w - quad.handleX) * quad.scaleX, bottom = (h - quad.handleY) * quad.scaleY;
+        turn.Set(quad.rotation);
+        const float c = turn.cos, s = turn.sin;
+        const SDL_Color colour{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+        auto corner = [&](float dx, float dy, float u, float v) {
+            const float x = quad.x + c * dx - s * dy;
+            const float y = quad.y + s * dx + c * dy;
+            return SDL_Vertex{SDL_FPoint{(x + m.ox) * m.sx, (y + m.oy) * m.sy}, colour, SDL_FPoint{u, v}};
+        };
+        const SDL_Vertex topLeft = corner(left, top, uv.u0, uv.v0);
+        const SDL_Vertex bottomRight = corner(right, bottom, uv.u1, uv.v1);
+        out[0] = topLeft;
+        out[1] = corner(left, bottom, uv.u0, uv.v1);
+        out[2] = bottomRight;
+        out[3] = topLeft;
+        out[4] = bottomRight;
+        out[5] = corner(right, top, uv.u1, uv.v0);
+    }
 }
 
 } // namespace
@@ -118,53 +166,17 @@ void FlushParticleBatch()
         return;
     auto* shape = dynamic_cast<McfImage*>(batch.sprite);
     Image* image = shape ? shape->GetImage() : nullptr;
-    int built = 0;
-    if (image) {
-        const int imageWidth = image->GetWidth();
-        const int imageHeight = image->GetHeight();
-        // An image of size 0 (missing or unreadable file) draws nothing.
-        if (imageWidth > 0 && imageHeight > 0) {
-            const float w = batch.sprite->GetWidth(), h = batch.sprite->GetHeight();
-            for (int q = 0; q < batch.count; ++q) {
-                const ParticleQuad& quad = batch.quads[static_cast<size_t>(q)];
-                const FrameUV uv = FrameCoordinates(*batch.sprite, quad.frame, imageWidth, imageHeight);
-                const float left = -quad.handleX * quad.scaleX, top = -quad.handleY * quad.scaleY;
-                const float right = (w - quad.handleX) * quad.scaleX, bottom = (h - quad.handleY) * quad.scaleY;
-                const float radians = quad.rotation * (std::numbers::pi_v<float> / 180.0f);
-                const float c = std::cos(radians), s = std::sin(radians);
-                const uint32_t colour = (uint32_t(quad.color.a) << 24) | (uint32_t(quad.color.r) << 16)
-                                        | (uint32_t(quad.color.g) << 8) | uint32_t(quad.color.b);
-                auto corner = [&](float dx, float dy, float u, float v) {
-                    TriVertex vertex;
-                    vertex.x = quad.x + c * dx - s * dy;
-                    vertex.y = quad.y + s * dx + c * dy;
-                    vertex.z = 0;
-                    vertex.color = colour;
-                    vertex.u = u;
-                    vertex.v = v;
-                    return vertex;
-                };
-                const TriVertex topLeft = corner(left, top, uv.u0, uv.v0);
-                const TriVertex bottomLeft = corner(left, bottom, uv.u0, uv.v1);
-                const TriVertex bottomRight = corner(right, bottom, uv.u1, uv.v1);
-                const TriVertex topRight = corner(right, top, uv.u1, uv.v0);
-                TriVertex* out = &batch.vertices[static_cast<size_t>(built) * 6];
-                out[0] = topLeft;
-                out[1] = bottomLeft;
-                out[2] = bottomRight;
-                out[3] = topLeft;
-                out[4] = bottomRight;
-                out[5] = topRight;
-                ++built;
-            }
-        }
-    }
     DrawContext& dc = *batch.context;
-    if (built > 0) {
+    const int imageWidth = image ? image->GetWidth() : 0;
+    const int imageHeight = image ? image->GetHeight() : 0;
+    // An image of size 0 (missing or unreadable file) draws nothing.
+    if (imageWidth > 0 && imageHeight > 0) {
         dc.SetDrawMode(batch.additive ? 1 : 0);
         dc.SetColor(Color(255, 255, 255, 255));
         dc.SetColorizeImages(true);
-        dc.DrawTriangles(image, batch.vertices.data(), built * 2);
+        // Two triangles a quad, built straight into the context's batch.
+        if (SDL_Vertex* out = dc.AppendTriangles(image, batch.count * 2))
+            BuildQuads(batch, imageWidth, imageHeight, dc.ImageMapping(), out);
     }
     dc.SetColorizeImages(false);
     dc.SetDrawMode(0);

@@ -11,21 +11,37 @@
 
 namespace Kite {
 
+namespace {
+
+// Whether the scene and the object's own scene are still there after a
+// script call, which may have deleted either. An object lives as long as
+// its scene (a scene cut again keeps the cells it drops), so the object is
+// still there while its scene is.
+bool OutlivedScript(const McfFile* scene, const McfFile* objectScene)
+{
+    return IsLiveScene(scene) && (!objectScene || IsLiveScene(objectScene));
+}
+
+} // namespace
+
 bool McfFile::SendEvent(const std::string& event, McfObject* object, bool compiled, int slot)
 {
     if (slot < 0 || slot > kSlotNone)
         slot = kSlotNone;
     const std::string className = "class_" + mName;
     if (slot == kSlotNone || !object || object->mHandlerCache[slot] == 0 || object->mHandlerCache[slot] == 1) {
+        const McfFile* objectScene = object ? object->mScene : nullptr;
         SetLuaContext(this, object);
         std::string key = object ? event + "_" + object->mName : event;
-        if (CallCheckGlobal(className, key)) {
-            if (object)
-                object->mHandlerCache[slot] = 1;
-            return true;
-        }
+        const bool handled = CallCheckGlobal(className, key);
+        // The handler may have deleted this scene or the object's: neither
+        // is touched again then.
+        if (!OutlivedScript(this, objectScene))
+            return handled;
         if (object)
-            object->mHandlerCache[slot] = 2;
+            object->mHandlerCache[slot] = handled ? 1 : 2;
+        if (handled)
+            return true;
     }
     if (compiled)
         return false;

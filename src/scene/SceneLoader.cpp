@@ -170,7 +170,7 @@ std::string SceneObjectName(std::string_view raw)
 void McfFile::Load()
 {
     // Names that would leave the game folder load nothing.
-    if (!IsUnsafeSceneName(mName)) {
+    if (!RefuseOutsideGameFolder(mName, "scene")) {
         RunLuaFile("data/lua/" + mName + ".lua");
 
         TiXmlDocument doc;

@@ -1,5 +1,6 @@
 #include "sound/SDLMixerSoundManager.h"
 #include "base/DataLog.h"
+#include "base/SdlHandles.h"
 #include "sound/MixerDevice.h"
 
 namespace {
@@ -162,3 +163,16 @@ void SDLMixerSoundManager::StopAllSounds()
         slot.reset();
     }
 }
+
+namespace Kite {
+
+bool SoundFileExists(const std::string& path)
+{
+    const std::string base = MixerPath(path);
+    for (const char* extension : kSoundExtensions)
+        if (RWopsPtr file{SDL_RWFromFile((base + extension).c_str(), "rb")})
+            return true;
+    return false;
+}
+
+} // namespace Kite

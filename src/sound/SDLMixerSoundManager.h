@@ -60,3 +60,9 @@ private:
     Uint32 mLastReap = 0;
     bool bAudioOpen = false;
 };
+
+namespace Kite {
+// Whether a file exists under one of the names LoadSound tries for the path
+// (as given, then with ".wav", ".ogg" and ".mp3").
+bool SoundFileExists(const std::string& path);
+} // namespace Kite

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // The smallest GIF: one white pixel.
@@ -70,12 +73,56 @@ TEST_F(BoardTest, KeyCharTable)
     for (const Case& c : cases)
         EXPECT_EQ(Kite::KeyCharText(c.c), c.text) << c.c;
 
+    // Each character keeps "keychar" until the next; one typed within the
+    // same frame comes in the next frame.
     Kite::Board& b = MakeBoard();
     b.KeyChar(8);
     b.KeyChar('x');
+    EXPECT_EQ(GlobalText("keychar"), "<");
+    b.Update(1);
+    EXPECT_EQ(GlobalText("keychar"), "<");
+    b.Update(1);
+    EXPECT_EQ(GlobalText("keychar"), "x");
+    b.Update(1);
     EXPECT_EQ(GlobalText("keychar"), "x");
     b.KeyChar('7');
     EXPECT_EQ(GlobalText("keychar"), "");
+}
+
+// A dialog reads "keychar" once a frame and clears it: every character
+// reaches it, in order, one a frame, however fast they come.
+TEST_F(BoardTest, EveryTypedCharacterReachesKeyCharOnceAFrame)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> typed; // the characters typed before each frame
+        std::string read;               // what the reader gets, "." for an empty frame
+    } cases[] = {
+        {"slowly", {"a", "b", "", "c"}, "ab.c"},
+        {"sixteen in one frame", {"passepartoutname"}, "passepartoutname"},
+        {"bursts meet", {"ab", "c", "", "de"}, "abcde"},
+        {"a digit takes its frame", {"a5b"}, "a.b"},
+        {"backspace and return", {std::string("x\b\r")}, "x<>"},
+        {"past the limit", {std::string(40, 'k') + "z"}, std::string(33, 'k')},
+    };
+    Kite::Board& b = MakeBoard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string read;
+        for (size_t frame = 0; frame < c.typed.size() + 48; ++frame) {
+            if (frame < c.typed.size())
+                for (char ch : c.typed[frame])
+                    b.KeyChar(static_cast<unsigned char>(ch));
+            b.Update(1);
+            const std::string key = GlobalText("keychar");
+            ASSERT_TRUE(RunLuaString("keychar = ''"));
+            read += key.empty() ? "." : key;
+        }
+        // The frames with nothing to read after the last character.
+        while (!read.empty() && read.back() == '.')
+            read.pop_back();
+        EXPECT_EQ(read, c.read);
+    }
 }
 
 TEST_F(BoardTest, CursorRequestLastsOneFrame)

@@ -2,15 +2,19 @@
 // one of them in the log, with the reason, once.
 #include "app/GameApp.h"
 #include "base/DataLog.h"
+#include "base/FileUtil.h"
 #include "graphics/ImageReaders.h"
 #include "graphics/ResourceRegistry.h"
 #include "particles/PugiXMLLoader.h"
+#include "sound/SoundTestSupport.h"
+#include "support/JpegFiles.h"
 #include "support/LogCapture.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -98,3 +102,39 @@ TEST_F(DamagedGameFolderTest, EveryWrongFileIsNamedWithItsReasonOnce)
         EXPECT_EQ(line.category, SDL_LOG_CATEGORY_APPLICATION) << line.message;
     }
 }
+
+TEST_F(DamagedGameFolderTest, SoundAndImageNamesThatLeaveTheGameFolderAreRefusedAndNamed)
+{
+    // Files the refused names would reach: beside the sound and data
+    // folders, where no name of the game should lead.
+    dir.Write("secret.wav", MakeWav(64));
+    dir.Write("secret.jpg", MakeJpeg(4, 4, std::vector<uint32_t>(16, 0xFFFFFF)));
+    dir.Write("sounds/click.wav", MakeWav(64));
+    dir.Write("data/images/plain.jpg", MakeJpeg(4, 4, std::vector<uint32_t>(16, 0xFFFFFF)));
+    dir.Write("properties/resources.xml", "<variables><Image id=\"S\" path=\"../../secret\"/></variables>");
+    LogCapture log;
+    Kite::GameApp app;
+    app.GetResources()->Load("properties/resources.xml");
+    struct Case {
+        const char* what;
+        std::function<bool()> found;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"a sound", [&] { return app.PlaySound("../secret"); }, "../secret: the sound name leaves the game folder"},
+        {"a sound by absolute path", [&] { return app.PlaySound(dir.Path() + "/secret"); },
+         StringToLower(dir.Path() + "/secret") + ": the sound name leaves the game folder"},
+        {"an image", [&] { return app.GetCachedImage("data/../secret") != nullptr; },
+         "data/../secret: the image name leaves the game folder"},
+        {"an image by absolute path", [&] { return app.GetCachedImage(dir.Path() + "/secret") != nullptr; },
+         dir.Path() + "/secret: the image name leaves the game folder"},
+        {"a listed image", [&] { return app.GetResources()->GetImage("IMAGE_S") != nullptr; },
+         "../../secret: the image name leaves the game folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.found()) << c.what;
+        EXPECT_FALSE(c.found()) << c.what;
+        EXPECT_EQ(log.Count({c.logged}), 1) << c.what << "\n" << log.All();
+    }
+}
+

@@ -1,8 +1,12 @@
 #include "app/AppBase.h"
 #include "app/FrameLoop.h"
+#include "app/GameApp.h"
 #include "app/Widget.h"
 #include "app/WidgetManager.h"
 #include "base/Globals.h"
+#include "game/Player.h"
+#include "script/LuaHost.h"
+#include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +72,7 @@ protected:
         gTouchPoints.clear();
         gZoomScale = 1.0f;
         gZoomOffsetX = gZoomOffsetY = 0;
-        app = new Kite::AppBase();
+        app = MakeApp();
         app->mWidgetManager->AddWidget(&widget);
         widget.clock = &clock;
         SetFrameClock(&clock);
@@ -85,6 +89,7 @@ protected:
         gWindow = nullptr;
         SDL_Quit();
     }
+    virtual Kite::AppBase* MakeApp() { return new Kite::AppBase(); }
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
     static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y)
     {
@@ -298,6 +303,70 @@ TEST_F(FrameLoopTest, HiddenOrUnfocusedWindowDropsInputAndForgetsFingers)
     Push(Window(SDL_WINDOWEVENT_RESTORED));
     ASSERT_TRUE(RunFrame());
     EXPECT_EQ(widget.steps.size(), 2u);
+}
+
+// A game whose scripts run themselves over and over, driven by the frame
+// loop: every frame ends, so a window close (the quit event) still ends the
+// loop.
+namespace {
+
+class GameWidget : public Kite::Widget {
+public:
+    void Update(float step) override { game->Update(step); }
+    Kite::Player* game = nullptr;
+};
+
+class RunawayFrameLoopTest : public FrameLoopTest {
+protected:
+    Kite::AppBase* MakeApp() override
+    {
+        dir.Write("data/lua/common.lua", "runs = 0 function count(v) runs = runs + 1 end");
+        dir.Write("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
+        // tick runs rec, which runs itself twice, and queues itself again
+        // for the next frame.
+        dir.Write("data/xml/room.xml", "<resource><init script=\"\">"
+                                       "<action name=\"tick\" script=\"DELAY=0 ACTION=tick ACTION=rec\"/>"
+                                       "<action name=\"rec\" script=\"count=1 ACTION=rec ACTION=rec\"/>"
+                                       "</init></resource>");
+        return new Kite::GameApp();
+    }
+    void SetUp() override
+    {
+        FrameLoopTest::SetUp();
+        game = std::make_unique<Kite::Player>(static_cast<Kite::GameApp*>(app), nullptr);
+        game->NewSession(true, false);
+        gameWidget.game = game.get();
+        app->mWidgetManager->AddWidget(&gameWidget);
+    }
+    void TearDown() override
+    {
+        app->mWidgetManager->RemoveWidget(&gameWidget);
+        game.reset();
+        FrameLoopTest::TearDown();
+    }
+
+    TempGameDir dir;
+    std::unique_ptr<Kite::Player> game;
+    GameWidget gameWidget;
+};
+
+} // namespace
+
+TEST_F(RunawayFrameLoopTest, EveryFrameEndsAndAWindowCloseEndsTheLoop)
+{
+    Kite::CommandList start;
+    Kite::Player::ParseCommands("ACTION=tick", start);
+    game->RunCommands(start, game->FindItem("INIT", game->mScreenSelect->Screen(0)), false);
+    for (int frame = 0; frame < 3; ++frame) {
+        const double before = GetLuaNumber("runs");
+        ASSERT_TRUE(RunFrame());
+        EXPECT_GT(GetLuaNumber("runs"), before + 1000) << "the script runs on in frame " << frame;
+    }
+    Push(Window(SDL_WINDOWEVENT_CLOSE));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(RunFrame());
 }
 
 TEST(WindowFit, FitsTheLogicalScreenToTheDisplay)

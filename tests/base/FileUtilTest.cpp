@@ -25,6 +25,25 @@ TEST(FileLayer, OpensMixedCaseNamesOfLowerCaseFiles)
     EXPECT_EQ(text, "<a/>");
 }
 
+TEST(FileLayer, NamesThatLeaveTheGameFolderAreRefusedAndNamedOnce)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"sounds/door", false}, {"a..b/c", false}, {"...", false}, {"", false},
+        {"../door", true}, {"sounds/../../door", true}, {"sounds\\..\\x", true}, {"x/..", true},
+        {"/etc/passwd", true}, {"\\server\\x", true}, {"c:/x", true}, {std::string("a\0b", 3), true},
+    };
+    for (const auto& [name, leaves] : cases)
+        EXPECT_EQ(LeavesGameFolder(name), leaves) << name;
+
+    ForgetLoggedBadData();
+    LogCapture log;
+    EXPECT_FALSE(RefuseOutsideGameFolder("sounds/door", "sound"));
+    EXPECT_TRUE(RefuseOutsideGameFolder("../door", "sound"));
+    EXPECT_TRUE(RefuseOutsideGameFolder("../door", "sound"));
+    EXPECT_EQ(log.Count({"../door: the sound name leaves the game folder"}), 1) << log.All();
+    EXPECT_EQ(log.mLines.size(), 1u);
+}
+
 TEST(Text, CompareNoCase)
 {
     EXPECT_EQ(CompareNoCase("Shutdown", "shutdown"), 0);

@@ -224,4 +224,36 @@ TEST_F(ConditionsItemsTest, CursorNeverHoldsAOneOffItem)
     EXPECT_EQ(Screens().mHeldItem, nullptr) << "no item, nothing happens";
 }
 
+TEST_F(ConditionsItemsTest, NumbersBeyondAFloatReadAsZero)
+{
+    game->SpawnItem("key");
+    Kite::ScriptItem& key = game->mItems.back();
+    Test("CURSOR=lamp", &key);
+    Kite::ScriptItem& chest = *Item("chest");
+    struct Case {
+        const char* text;
+        std::function<float()> value;
+    };
+    const Case cases[] = {
+        {"FREEZE=1e39", [this] { return Screens().fFreeze; }},
+        {"FREEZE=-1e39", [this] { return Screens().fFreeze; }},
+        {"ALPHASPEED=1e39", [this] { return Object("chest").fFadeSpeed; }},
+        {"CURSORANG=-1e39", [this] { return Object("lamp").fAngle; }},
+    };
+    for (const Case& c : cases) {
+        Screens().fFreeze = 7;
+        Object("chest").fFadeSpeed = 7;
+        Object("lamp").fAngle = 7;
+        Test(c.text, &chest);
+        EXPECT_EQ(c.value(), 0.0f) << c.text;
+    }
+
+    // A delay beyond a float runs at once instead of never, so it does not
+    // hold the autosave back for ever.
+    Run("DELAY=1e39 SET=late");
+    game->UpdateDelayedCommands(1);
+    EXPECT_TRUE(Flag("late"));
+    EXPECT_EQ(game->DelayedCommandCount(), 0);
+}
+
 } // namespace

@@ -218,6 +218,61 @@ TEST_F(CutSceneGameTest, ASaveStopsTheOverlayAndTheObjectVideos)
     EXPECT_TRUE(Flag("fire_done"));
 }
 
+// The CANSKIP setting sends "_start" to the skip scene, whose script may
+// switch the very player that reads the settings to another video (OVERLAY
+// while an overlay plays, CYCLE on an object video): the settings walk and
+// the open that ran it stop there, and the player shows the video opened
+// last with its own settings (the sanitizer build catches any touch of the
+// replaced settings document).
+TEST_F(CutSceneGameTest, ASkipSceneThatSwitchesVideosEndsTheOpenThatAskedIt)
+{
+    struct Case {
+        const char* before;  // puts the player in place
+        const char* command; // opens the video whose settings switch
+        const char* script;  // what the skip scene's "_start" runs once
+        bool overlay;        // the game's cut-scene, else the object's video
+        const char* shown;
+        bool clip;
+        int dx;
+    } cases[] = {
+        {"OVERLAY=long", "OVERLAY=brief", "OVERLAY=other", true, "other", true, 3},
+        {"OVERLAY=long", "OVERLAY=brief", "OVERLAY=missing", true, "missing", false, 0},
+        {"PAUSE=VIDEO_fire", "CYCLE=VIDEO_fire", "CYCLE=VIDEO_fire", false, "fire", true, 7},
+    };
+    // The switching rows come first: what follows them belongs to a
+    // document that the switch replaced.
+    const std::string switching = "<settings><int name=\"CANSKIP\" val=\"1\"/><int name=\"DX\" val=\"7\"/>"
+                                  "<int name=\"SCALE\" val=\"50\"/></settings>";
+    dir.Write("video/brief.xml", switching);
+    dir.Write("video/fire.xml", switching);
+    dir.Write("video/other.xml", "<settings><int name=\"DX\" val=\"3\"/></settings>");
+    app->GetScene("introgui");
+    ASSERT_TRUE(RunLuaString("function class_introgui._start() local s = switch switch = nil "
+                             "if s then console(s) end end"));
+    Screens().ChangeScreen(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        game->mIntro.reset();
+        Object("video_fire").mVideo.reset();
+        ASSERT_TRUE(RunLuaString("switch = nil"));
+        ASSERT_TRUE(Run(c.before));
+        ASSERT_TRUE(RunLuaString(std::string("switch = '") + c.script + "'"));
+        ASSERT_TRUE(Run(c.command));
+        EXPECT_EQ(LuaText("switch"), "<nil>") << "the switch ran";
+        Kite::CutScene* shown = c.overlay ? game->mIntro.get() : Object("video_fire").mVideo.get();
+        auto* player = dynamic_cast<Kite::Intro*>(shown);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->GetVideoName(), c.shown);
+        EXPECT_EQ(player->HasClip(), c.clip);
+        EXPECT_EQ(player->mOffsetX, c.dx);
+        if (c.clip) {
+            // The rest of the open ran for the video shown.
+            EXPECT_EQ(player->mVideoWidth, 16);
+            EXPECT_EQ(player->mBoxWidth, c.dx == 7 ? 8 : 16);
+        }
+    }
+}
+
 // A full-screen cut-scene is saved by name and plays again from its start
 // after the load, in place of one the screen's enter actions made; an
 // overlay is stopped by the save and not saved; a saved name that leaves the

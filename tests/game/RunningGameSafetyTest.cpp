@@ -1,4 +1,6 @@
 #include "GameFixture.h"
+#include "base/DataLog.h"
+#include "support/LogCapture.h"
 
 // Scripts run actions that change the lists they run from, spawn from
 // inside spawning and run actions from actions; none of it may reach freed
@@ -140,6 +142,99 @@ TEST_F(RunningGameSafetyTest, AnItemThatSpawnsItselfAtBindingSpawnsOnce)
     ASSERT_EQ(game->mItems.size(), 2u);
     EXPECT_EQ(game->mItems[0].mUseCount, -1);
     EXPECT_EQ(game->mItems[1].mUseCount, 0);
+}
+
+} // namespace
+
+// Scripts that run themselves more than once: each call into the game (and
+// each frame) does a bounded amount of work and the delay queue a bounded
+// length, the limit is named in the log once, and the game goes on.
+namespace {
+
+class RunawayScriptTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        WriteScene("room", Obj("box", "", Act("rec", "count=1 ACTION=rec ACTION=rec")),
+                   "<init script=\"\">" + Act("ENTER", "ACTION=rec") +
+                       Act("drec", "count=1 DELAY=0 ACTION=drec DELAY=0 ACTION=drec") +
+                       Act("deep", "ACTION=deep") + "</init>");
+        WriteList({"room"});
+        StartGame();
+        Kite::InstallGameMenu(&menu);
+        ForgetLoggedBadData();
+        // lrec runs itself twice through the script function that runs a
+        // command.
+        ASSERT_TRUE(RunLuaString("runs = 0 function count(v) runs = runs + 1 end "
+                                 "function lrec(v) runs = runs + 1 executecmd('', 'lrec=1') executecmd('', 'lrec=1') end"));
+    }
+    void TearDown() override
+    {
+        Kite::RemoveGameMenu(&menu);
+        GameTest::TearDown();
+    }
+    int Runs() { return static_cast<int>(LuaNumber("runs")); }
+    void ResetRuns() { ASSERT_TRUE(RunLuaString("runs = 0")); }
+};
+
+TEST_F(RunawayScriptTest, AScriptThatRunsItselfTwiceEndsWithinTheWorkBudget)
+{
+    struct Case {
+        const char* start;
+        std::function<void()> run;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a screen's ENTER", [this] { Screens().ChangeScreen(0); }, "action \"rec\" ran"},
+        {"ACTION", [this] { Run("ACTION=rec", Item("box")); }, "action \"rec\" ran"},
+        {"a script function", [this] { Run("lrec=1", Item("box")); }, "the commands of \"box\" ran"},
+    };
+    for (const Case& c : cases) {
+        ForgetLoggedBadData();
+        ResetRuns();
+        LogCapture log;
+        c.run();
+        EXPECT_GT(Runs(), 1000) << c.start;
+        EXPECT_LE(Runs(), Kite::Player::kWorkBudget) << c.start;
+        EXPECT_EQ(log.Count({"screen ROOM: ", c.logged, "100000 commands"}), 1) << c.start << "\n" << log.All();
+        EXPECT_EQ(game->CallDepth(), 0);
+        // The next run has its budget again.
+        game->mStoryFlags.clear();
+        Run("SET=after");
+        EXPECT_TRUE(Flag("after")) << c.start;
+    }
+}
+
+TEST_F(RunawayScriptTest, DueCommandsWaitForTheNextFrameOnceItsWorkIsSpent)
+{
+    Run("DELAY=0 ACTION=rec DELAY=0 SET=later", Item("box"));
+    game->UpdateDelayedCommands(1);
+    EXPECT_FALSE(Flag("later"));
+    EXPECT_EQ(game->DelayedCommandCount(), 1);
+    game->UpdateDelayedCommands(1);
+    EXPECT_TRUE(Flag("later")) << "nothing is lost";
+    EXPECT_EQ(game->DelayedCommandCount(), 0);
+}
+
+TEST_F(RunawayScriptTest, TheDelayQueueHasABound)
+{
+    LogCapture log;
+    Run("ACTION=drec", Item("INIT"));
+    for (int frame = 0; frame < 12; ++frame) {
+        game->Update(1);
+        ASSERT_LE(game->mDelayedCommands.size(), Kite::Player::kMaxDelayedCommands) << "frame " << frame;
+    }
+    EXPECT_EQ(log.Count({"screen ROOM: ", "the delay queue holds 1000 commands", "action \"drec\""}), 1) << log.All();
+    Run("SET=still");
+    EXPECT_TRUE(Flag("still")) << "the game still runs commands";
+}
+
+TEST_F(RunawayScriptTest, TheActionNestingLimitIsNamed)
+{
+    LogCapture log;
+    Run("ACTION=deep", Item("INIT"));
+    EXPECT_EQ(log.Count({"screen ROOM: ", "ACTION nests more than 64 deep at action \"deep\""}), 1) << log.All();
 }
 
 } // namespace

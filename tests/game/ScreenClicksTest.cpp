@@ -1,6 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "base/DataLog.h"
 #include "base/Random.h"
+#include "support/LogCapture.h"
 
 #include <filesystem>
 
@@ -46,6 +48,22 @@ TEST_F(ScreenClicksTest, ClickSoundNamesComeFromTheItemName)
         Click(c.x, 100);
         EXPECT_EQ(Flag("CLICKSNDPLAYED"), c.played) << c.sound;
     }
+}
+
+TEST_F(ScreenClicksTest, MissingClickAndApplySoundsAreNotNamedButAMissingSfxIs)
+{
+    Start();
+    Frames(2);
+    ForgetLoggedBadData();
+    LogCapture log;
+    Click(100, 100);
+    ASSERT_TRUE(Flag("bottle"));
+    ASSERT_NE(HoldKey(*game), nullptr);
+    Click(400, 100);
+    ASSERT_TRUE(Flag("door_open"));
+    EXPECT_EQ(log.Count({"no sound file"}), 0) << log.All();
+    Run("SFX=room/click_bottle");
+    EXPECT_EQ(log.Count({"sounds/room/click_bottle: no sound file"}), 1) << log.All();
 }
 
 TEST_F(ScreenClicksTest, ClickRunsTheHoverObjectsItemAndPublishesThePoint)
@@ -125,6 +143,20 @@ TEST_F(ScreenClicksTest, AHeldItemAppliedToItsTarget)
     EXPECT_TRUE(Screens().bSavePending);
     EXPECT_FALSE(key->InInventory());
     EXPECT_FLOAT_EQ(key->fApplyAnim, 2.0f);
+}
+
+TEST_F(ScreenClicksTest, HotSpotsAtTheEndsOfTheIntRangeProbeNoWrappedPoint)
+{
+    Start();
+    Frames(2);
+    for (const char* hotSpot : {"CURSORX=99999999999 CURSORY=1", "CURSORX=1 CURSORY=99999999999"}) {
+        Kite::ScriptItem* key = HoldKey(*game);
+        ASSERT_NE(key, nullptr);
+        Run(hotSpot, key);
+        Click(1000, 600);
+        EXPECT_FALSE(Flag("door_open")) << hotSpot;
+        EXPECT_EQ(Screens().mHeldItem, nullptr) << hotSpot << ": a miss puts the item back";
+    }
 }
 
 TEST_F(ScreenClicksTest, FreezeWithoutATimeKeepsTheItemUncounted)

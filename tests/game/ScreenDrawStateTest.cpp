@@ -1,6 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "ClipFixtures.h"
 #include "base/ValueStore.h"
+#include "game/GameMenu.h"
 
 #include <cmath>
 
@@ -144,6 +146,33 @@ TEST_F(ScreenDrawTest, HoverActionsAndCursors)
     game->MouseMove(900, 600);
     Frames(2);
     EXPECT_TRUE(Flag("out"));
+}
+
+// "globaldraw" runs while an overlay fades in and starts a full-screen
+// cut-scene, which releases the overlay: the rest of the frame draws what
+// plays now and touches nothing of the released player (the sanitizer
+// build catches any touch).
+TEST_F(ScreenDrawTest, ACutSceneStartedByTheDrawReplacesTheOverlayAtOnce)
+{
+    for (const char* name : {"long", "other"})
+        dir.Write(std::string("video/") + name + ".ogv",
+                  cliptest::MakeSolidClip(16, 16, 10, std::vector<makeclip::Rgb>(40, {255, 0, 0})));
+    // executecmd reaches the game through its menu.
+    struct Installed {
+        explicit Installed(Kite::GameMenu& m) : menu(m) { Kite::InstallGameMenu(&menu); }
+        ~Installed() { Kite::RemoveGameMenu(&menu); }
+        Kite::GameMenu& menu;
+    } installed(menu);
+    Start();
+    ASSERT_TRUE(Run("OVERLAY=long"));
+    ASSERT_TRUE(RunLuaString("function globaldraw() if not replaced then replaced = 1 "
+                             "executecmd('INTRO', 'other') end end"));
+    Frame();
+    EXPECT_EQ(GetLuaNumber("replaced"), 1);
+    ASSERT_NE(game->mIntro, nullptr);
+    EXPECT_EQ(game->mIntro->GetVideoName(), "other");
+    EXPECT_FALSE(game->mIntro->IsInScene());
+    Frame();
 }
 
 TEST_F(ScreenStateTest, TheStoreOfATwoScreenGame)

@@ -159,6 +159,34 @@ TEST_F(DrawContextTest, BatchTintIsReadAtFlush)
     EXPECT_TRUE(NearColor(Pixel(50, 20), kGreen));
 }
 
+TEST_F(DrawContextTest, TrianglesBuiltInPlaceJoinTheBatch)
+{
+    auto white = Solid("white", 0xFFFFFFFF);
+    mDc->SetColorizeImages(true);
+    mDc->SetColor(Color(255, 0, 0));
+    auto left = Quad(10, 10, 20, 20);
+    mDc->DrawTriangles(white.get(), left.data(), 2);
+    // The same quad 30 pixels to the right, written in place in window pixels.
+    const DrawContext::Mapping m = mDc->ImageMapping();
+    SDL_Vertex* room = mDc->AppendTriangles(white.get(), 2);
+    ASSERT_NE(room, nullptr);
+    for (const TriVertex& v : Quad(40, 10, 20, 20))
+        *room++ = SDL_Vertex{{(v.x + m.ox) * m.sx, (v.y + m.oy) * m.sy}, {255, 255, 255, 255}, {v.u, v.v}};
+    EXPECT_EQ(mDc->GetBatchCount(), 4); // one batch
+    mDc->SetColor(Color(0, 0, 255));
+    mDc->Flush();
+    EXPECT_TRUE(NearColor(Pixel(20, 20), kBlue)); // tinted when drawn, like the rest
+    EXPECT_TRUE(NearColor(Pixel(50, 20), kBlue));
+
+    Image missing("missing");
+    DrawContext unattached;
+    EXPECT_EQ(mDc->AppendTriangles(white.get(), 0), nullptr);
+    EXPECT_EQ(mDc->AppendTriangles(white.get(), DrawContext::kMaxBatchTriangles + 1), nullptr);
+    EXPECT_EQ(mDc->AppendTriangles(&missing, 2), nullptr);
+    EXPECT_EQ(unattached.AppendTriangles(white.get(), 2), nullptr);
+    EXPECT_EQ(mDc->GetBatchCount(), 0);
+}
+
 TEST_F(DrawContextTest, PendingTrianglesCoverALineButNotAFill)
 {
     auto white = Solid("white", 0xFFFFFFFF);

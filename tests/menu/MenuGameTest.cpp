@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using Kite::MainMenu;
@@ -74,6 +76,51 @@ TEST_F(MenuGameTest, TheGameIsMadeOneSecondAfterTheStart)
     EXPECT_EQ(GetLuaNumber("completed"), 1);
     m.Draw(nullptr);
     EXPECT_EQ(GetLuaNumber("completed"), 1);
+}
+
+// A screen's script opens a modal dialog while the game loads: its nested
+// frames show the loading screen with the dialog over it and load nothing;
+// once the dialog has its answer the loading goes on, each screen once, and
+// "loadcomplete" runs once, after the last.
+TEST_F(MenuGameTest, ADialogOpenedWhileLoadingHoldsTheLoadingUntilItsAnswer)
+{
+    WriteScene("ask", Obj(R"(name="yes")"));
+    dir.Write("data/lua/cellar.lua", "class_cellar = {} function class_cellar._init() asked = domodal('ask') end");
+    StartGameLoop();
+    MainMenu& m = *Menu();
+    ASSERT_TRUE(RunLuaString("function loadcomplete() completed = (completed or 0) + 1 askedBefore = asked end"));
+    int highest = 0, waited = 0;
+    float dialogFade = 0;
+    hook.hook = [&](float) {
+        highest = std::max(highest, m.mLoadingPercent);
+        // Every dialog is answered ten frames after it is seen first.
+        if (Kite::DialogModal* top = Kite::TopDialog()) {
+            dialogFade = std::max(dialogFade, top->fFade);
+            if (top->mPendingResult == -1 && ++waited % 10 == 0)
+                top->mPendingResult = 1;
+        }
+        // A guard: a loading that never ends fails instead of waiting.
+        if (hook.frames > 3000)
+            app->bQuit = true;
+    };
+    m.Command("newprofile", "Ned");
+    m.Command("playgame", "");
+    for (int i = 0; i < 1000 && (m.bStarting || !m.mPlayer); ++i)
+        ASSERT_TRUE(RunFrame());
+    ASSERT_FALSE(m.bStarting);
+    ASSERT_NE(m.mPlayer, nullptr);
+    std::vector<std::string> screens;
+    for (const auto& screen : m.mPlayer->mScreenSelect->Screens)
+        screens.push_back(screen.mName);
+    EXPECT_EQ(screens, std::vector<std::string>({"HALL", "CELLAR", "ATTIC", "YARD"}));
+    EXPECT_EQ(m.mLoadingPercent, 100);
+    EXPECT_LE(highest, 100);
+    EXPECT_EQ(waited, 10) << "one dialog";
+    EXPECT_GT(dialogFade, 0) << "the dialog faded in over the loading screen";
+    EXPECT_EQ(GetLuaNumber("asked"), 1);
+    EXPECT_EQ(GetLuaNumber("completed"), 1);
+    EXPECT_EQ(GetLuaNumber("askedBefore"), 1) << "loadcomplete ran after the dialog's answer";
+    hook.hook = nullptr;
 }
 
 // A new game starts the music and ambient scheme afresh.

@@ -173,6 +173,25 @@ TEST_F(SoundSchemeTest, MissingOrBrokenFilesGiveNoEntriesAndAreNamed)
     EXPECT_GE(log.lines.size(), 3u);
 }
 
+TEST_F(SoundSchemeTest, MusicAndAmbientNamesThatLeaveTheGameFolderAreRefusedAndNamed)
+{
+    // Files the refused names would reach, outside the music and ambient
+    // folders.
+    Track("../secret");
+    dir.Write("sounds/secret.wav", MakeWav(2205));
+    Make("");
+    LogCapture log;
+    scheme->OnEvent("music", "../secret");
+    scheme->mAmbientName = "../secret";
+    scheme->Update(1);
+    scheme->Update(1);
+    EXPECT_EQ(Id("../secret"), -1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(scheme->mAmbientSound, nullptr);
+    EXPECT_TRUE(log.Contains("../secret: the music name leaves the game folder")) << log.lines.size();
+    EXPECT_TRUE(log.Contains("../secret: the ambient sound name leaves the game folder"));
+}
+
 TEST_F(SoundSchemeTest, TheMusicSettingTakesEffectAtOnce)
 {
     Track("theme_a");

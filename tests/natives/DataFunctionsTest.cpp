@@ -111,9 +111,9 @@ TEST_F(DataFunctionsTest, StoreReadsAndQueuedWrites)
     const ValueStore written = Reloaded(store);
     const std::map<std::string, float> numbers{
         {"seven", 3}, {"a", 2}, {"c", 4}, {"d", 2147483647.0f}, {std::string(254, 'k'), 6}};
-    EXPECT_EQ(written.Numbers(), numbers);
+    EXPECT_EQ((std::map<std::string, float>(written.Numbers().begin(), written.Numbers().end())), numbers);
     const std::map<std::string, std::string> strings{{"s", "hi"}, {"v", "12"}};
-    EXPECT_EQ(written.Strings(), strings);
+    EXPECT_EQ((std::map<std::string, std::string>(written.Strings().begin(), written.Strings().end())), strings);
 }
 
 TEST_F(DataFunctionsTest, ApplicationStrings)

@@ -96,6 +96,31 @@ TEST_F(GameNativesTest, ConsoleRunsCommandTextAndPutsTheContextBack)
     EXPECT_FALSE(Flag("f4"));
 }
 
+// The hint search of another screen, SPAWN actions and the game commands
+// of the menu's words send scene events (which make their scene current):
+// afterwards the script works on its own scene and object again.
+TEST_F(GameNativesTest, GetParamAndCmdPutTheContextBack)
+{
+    Kite::ScriptAction spawn;
+    spawn.mName = "SPAWN";
+    Kite::Player::ParseCommands("ACTION=_ping", *spawn.mCommands);
+    ASSERT_NE(Item("INIT"), nullptr);
+    Item("INIT")->mActions.push_back(spawn);
+    menu.onCommand = [this](const std::string& text) {
+        if (text == "mine")
+            Run("ACTION=_ping");
+    };
+    McfObject* door = Scene(0).FindObject("door");
+    for (const char* call : {"getparam('hint', 'cellar')", "cmd('itemlocation', 3, 4)", "cmd('mine')"}) {
+        SCOPED_TRACE(call);
+        SetLuaContext(&Scene(0), door);
+        ASSERT_TRUE(Lua(std::string(call) + " r1 = findobject('door')"));
+        EXPECT_EQ(gLuaScene, &Scene(0));
+        EXPECT_EQ(gLuaObject, door);
+        EXPECT_EQ(LuaText("r1"), std::to_string(door->mIndex));
+    }
+}
+
 TEST_F(GameNativesTest, SetMcfFindsTheActiveScreenAndScreensByName)
 {
     SetLuaContext(nullptr, nullptr);

@@ -100,6 +100,56 @@ TEST_F(SceneTest, AClassThatIsNotATableIsLeftAlone)
     EXPECT_EQ(GetLuaNumber("class_odd"), 5);
 }
 
+// The scene that "dropscene" deletes, as a script may delete what called it.
+std::unique_ptr<Kite::McfFile> gDroppable;
+int DropScene(lua_State*)
+{
+    gDroppable.reset();
+    return 0;
+}
+
+// A handler, a compiled scene-file action or the handler lookup itself may
+// delete the scene whose event runs: nothing of the scene or of its objects
+// is touched afterwards (the sanitizer build catches any touch).
+TEST_F(SceneTest, AnEventMayDeleteItsOwnScene)
+{
+    struct Case {
+        const char* event;
+        const char* object; // null for a scene event
+        bool handled;
+    } cases[] = {
+        {"_tap", "door", true},    // the script handler of the object
+        {"_press", "door", true},  // the scene file's action, compiled on the spot
+        {"_lookup", "door", false}, // the lookup deletes it and finds nothing
+        {"_lookup", nullptr, false},
+    };
+    dir.Write("data/lua/drop.lua", R"(
+        class_drop = {}
+        function class_drop._tap_door() dropscene() end
+        local check = CheckGlobal
+        function CheckGlobal(c, h)
+            if h == '_lookup' or h == '_lookup_door' then dropscene() return 0 end
+            return check(c, h)
+        end
+    )");
+    WriteScene("drop",
+               Obj(R"(name="door")", R"x(<script><action name="_press" script="dropscene()"/>)x"
+                                     R"(<action name="_lookup" script="x = 1"/></script>)"),
+               R"(<init><action name="_lookup" script="x = 1"/></init>)");
+    StartApp();
+    lua_register(gLuaState, "dropscene", DropScene);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + (c.object ? " to an object" : " to the scene"));
+        gDroppable = Load("drop");
+        Kite::McfFile* scene = gDroppable.get();
+        McfObject* object = c.object ? scene->FindObject(c.object) : nullptr;
+        EXPECT_EQ(scene->SendEvent(c.event, object), c.handled);
+        EXPECT_EQ(gDroppable, nullptr);
+        EXPECT_FALSE(Kite::IsLiveScene(scene));
+        EXPECT_EQ(GetLuaNumber("x"), 0) << "no fallback of a deleted scene runs";
+    }
+}
+
 TEST_F(SceneTest, MouseEventsGoToTheSceneAndTheObjectUnderThePoint)
 {
     dir.Write("data/lua/m.lua", R"(

@@ -1,9 +1,9 @@
 #include "puzzles/kit/SavedKeys.h"
 
-#include "base/FileUtil.h"
+#include "base/StoreKey.h"
 
 namespace Kite::PuzzleKit {
 
-std::string SavedKey(const char* prefix, int index) { return FormatString("%s_%d", prefix, index); }
+std::string SavedKey(const char* prefix, int index) { return IndexedKey(prefix, index); }
 
 } // namespace Kite::PuzzleKit
