@@ -1,19 +1,16 @@
 #include "game/Player.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/TruncToInt.h"
+#include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "game/GameMenu.h"
 #include "script/LuaHost.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Kite {
-
-namespace {
-int PlusOne(int value) { return value < INT_MAX ? value + 1 : value; }
-} // namespace
 
 bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
                                 McfObject* target, ScriptItem* item, bool init)
@@ -21,7 +18,12 @@ bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, M
     ScreenSelect* screens = mScreenSelect.get();
     switch (code) {
     case Cmd::Set:
-        if (!IsFlagSet(argument))
+        // The saved game holds flags of at most this length; a longer one
+        // would be counted but not stored, and come back empty.
+        if (argument.size() > ValueStore::kMaxText)
+            LogBadData("game scripts", "SET: a story flag of 255 bytes or more is not set (\"" +
+                                           argument.substr(0, 40) + "...\")");
+        else if (!IsFlagSet(argument))
             mStoryFlags.push_back(argument);
         return true;
     case Cmd::Clear: {
