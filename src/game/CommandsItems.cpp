@@ -2,6 +2,7 @@
 
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
+#include "base/SavedReads.h"
 #include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
@@ -23,7 +24,12 @@ bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, M
         if (argument.size() > ValueStore::kMaxText)
             LogBadData("game scripts", "SET: a story flag of 255 bytes or more is not set (\"" +
                                            argument.substr(0, 40) + "...\")");
-        else if (!IsFlagSet(argument))
+        else if (IsFlagSet(argument))
+            ;
+        else if (mStoryFlags.size() >= static_cast<size_t>(kMaxSavedCount))
+            LogBadData("game scripts", FormatString("SET: %d story flags are set already; no more are set",
+                                                    kMaxSavedCount));
+        else
             mStoryFlags.push_back(argument);
         return true;
     case Cmd::Clear: {

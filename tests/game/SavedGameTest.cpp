@@ -382,6 +382,24 @@ TEST_F(SavedGameTest, SetRefusesAFlagTheSaveCannotHold)
     EXPECT_FALSE(Flag(""));
 }
 
+TEST_F(SavedGameTest, SetStopsAtTheFlagsASavedGameHolds)
+{
+    game->mStoryFlags.clear();
+    for (int i = 0; i < kMaxSavedCount; ++i)
+        game->mStoryFlags.push_back("f" + std::to_string(i));
+    ForgetLoggedBadData();
+    LogCapture log;
+    ASSERT_TRUE(Run("SET=one_more SET=another SET=f7"));
+    EXPECT_FALSE(Flag("one_more"));
+    EXPECT_EQ(game->mStoryFlags.size(), static_cast<size_t>(kMaxSavedCount));
+    EXPECT_EQ(log.Count({"SET", "story flags are set already"}), 1) << log.All();
+    // What is set is what a saved game holds.
+    ValueStore read = Saved();
+    ASSERT_TRUE(game->Load(read));
+    EXPECT_EQ(game->mStoryFlags.size(), static_cast<size_t>(kMaxSavedCount));
+    EXPECT_TRUE(Flag("f65535"));
+}
+
 TEST_F(SavedGameTest, NumbersTheGameCannotUseAreCleanedAndNamedWithTheFile)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
