@@ -301,11 +301,12 @@ void ScreenSelect::DrawCloseUpFrame(DrawContext* dc, McfFile& scene)
     gZoomEnabled = false;
 }
 
-// Outside an open close-up's frame the cursor points back down.
+// Outside an open close-up's frame the cursor points back down, where a
+// click there leaves the close-up.
 void ScreenSelect::DrawBackCursor(ScreenEntry& active, McfFile& scene)
 {
     if (!active.IsCloseUp() || fZoomProgress < 1.0f || mHeldItem || active.bFromInventory || scene.mBackground ||
-        scene.mObjects.empty())
+        scene.mObjects.empty() || !OutsideClickCloses())
         return;
     const FramePlace frame = CloseUpFrame(scene);
     const int left = TruncToInt(frame.left), top = TruncToInt(frame.top);
