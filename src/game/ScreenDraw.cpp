@@ -100,7 +100,9 @@ void ScreenSelect::Draw(DrawContext* dc)
         main = false;
     if (closeUp && !active.bTransition && bZoomClosing)
         main = false;
-    const bool clearView = !intro || intro->GetFade() < 1;
+    // A full-screen cut-scene at full fade covers the screen, which is then
+    // not drawn; an overlay covers only its own place.
+    const bool clearView = !intro || intro->IsInScene() || intro->GetFade() < 1;
 
     if (closeUp)
         DrawParentBackdrop(dc, active, clearView);
