@@ -211,7 +211,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     EXPECT_FALSE(gears->CanSkip());
 
     // Back in the room the lamp over the gears burns.
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_TRUE(Game().IsFlagSet("GEARS_SOLVED"));
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
@@ -228,7 +228,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     Frames(60);
     EXPECT_FALSE(Object("TILES", "2").bHidden);
     EXPECT_TRUE(Game().IsFlagSet("TILES_SOLVED"));
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_tiles").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);
@@ -259,7 +259,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     ASSERT_NE(gears, nullptr);
     EXPECT_NE(gears->Target()->fSpeed, 0);
     EXPECT_FALSE(Object("GEARS", "message_part").bInvisible);
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
 
@@ -300,7 +300,7 @@ TEST_F(SamplePuzzleRoomTest, GearsSavedInsideTheirCloseUpLightTheLampAfterContin
         ASSERT_NE(gear, nullptr) << slot.rod;
         EXPECT_EQ(Big(*gear), slot.big) << slot.rod;
     }
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
     EXPECT_TRUE(Object("PUZZLE_ROOM", "lamp_tiles").bHidden);
