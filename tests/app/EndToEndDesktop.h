@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -88,6 +89,9 @@ public:
 
     bool MoveTo(int logicalX, int logicalY);
     bool Click(int logicalX, int logicalY);
+    // A press at the first point of the path, the pointer moved through the
+    // others, and the release at the last.
+    bool Drag(const std::vector<std::pair<int, int>>& path);
     bool Type(const std::string& text);
     bool Key(const std::string& keyName);
     bool Grab(Screenshot& shot);
@@ -100,6 +104,8 @@ public:
 
 private:
     bool Tool(const std::vector<std::string>& argv, std::string* out = nullptr);
+    // Moves the pointer and waits for a frame that has seen it there.
+    bool PointAt(int logicalX, int logicalY);
 
     std::string mWorkDir;
     std::string mDisplay;

@@ -4,9 +4,18 @@
 -- meter and asks the game for a hint, or skips a puzzle that allows it.
 class_gui_panel = class_gui_panel or {}
 
--- The close-ups whose puzzle the button skips instead of giving a hint:
--- their button shows the skip meter.
-local skippable = { GEARS = true, TILES = true, MAZE = true, VALVES = true, PICTURETURN = true }
+-- The puzzles' screens where the button skips the puzzle instead of giving
+-- a hint, until the puzzle's flag is set: the button then shows the skip
+-- meter and its word is "Skip". (The picture medallions cannot be
+-- skipped: there the button gives hints.)
+local puzzles = {
+    GEARS = "GEARS_SOLVED", TILES = "TILES_SOLVED", MAZE = "MAZE_SOLVED", VALVES = "VALVES_SOLVED",
+}
+
+local function skipping()
+    local flag = puzzles[tostring(screen or "")]
+    return flag ~= nil and executecmd("IFSET", flag) ~= 1
+end
 
 -- A message stays for these seconds of play (a cut-scene's time does not
 -- count).
@@ -30,7 +39,7 @@ end
 
 -- The meter that the button spends on this screen: 0 to 1.
 local function meter()
-    local value = skippable[tostring(screen or "")] and SKIP_VALUE or HINT_VALUE
+    local value = skipping() and SKIP_VALUE or HINT_VALUE
     return clamp(tonumber(value) or 0, 0, 1)
 end
 
@@ -64,7 +73,7 @@ function class_gui_panel._update()
         frame = math.floor(value * 5)
     end
     setobject("hint", { frame = frame })
-    setstring("HINTWORD", getstring(skippable[tostring(screen or "")] and "SKIP_BUTTON" or "HINT_BUTTON"))
+    setstring("HINTWORD", getstring(skipping() and "SKIP_BUTTON" or "HINT_BUTTON"))
 end
 
 -- A click on a carried item in the inventory row takes it on the cursor
