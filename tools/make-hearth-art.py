@@ -9,7 +9,8 @@ JPEG pairs (colour + grey alpha mask "<name>_.jpg"):
   an arrow to the alchemist's table, the arrow back to the garden);
 - game/data/alchemy/alchemy_bg.jpg: the alchemist's table, 1366 x 768;
 - game/data/alchemy/alchemy.jpg: its atlas of 512 x 512 (the vial, the
-  recipe book, three ingredients, the back arrow);
+  recipe book, three ingredients, the back arrow, the glow of the potion
+  once it is ready);
 - game/data/introgui/introgui.jpg: the skip scene's atlas, 1024 x 128 (the
   skip button and its highlight, an empty strip for the text labels: the
   button's word and the subtitle line);
@@ -141,6 +142,10 @@ def alchemy_atlas():
     # (0, 160, 48, 48): the back arrow, pointing down.
     back = lambda x, y: 255 if (abs(x - 24) < 6 and 6 < y < 30) or (y >= 26 and abs(x - 24) < 44 - y) else 0
     c.fill(0, 160, 48, 48, lambda x, y: (240, 220, 160), back)
+    # (256, 256, 120, 120): the golden glow over the table once the potion
+    # is ready, drawn additively.
+    glow = lambda x, y: 230 * max(0.0, 1 - math.hypot(x - 60, y - 60) / 60) ** 1.2
+    c.fill(256, 256, 120, 120, lambda x, y: (255, 214, 110), glow)
     c.save(os.path.join(DATA, "alchemy"), "alchemy")
 
 
