@@ -23,9 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using e2e::Blue;
-using e2e::Green;
-using e2e::Red;
 using namespace e2e::sample;
 
 // Levels in the output (full scale 32767): music plays at its own level,
@@ -85,7 +82,6 @@ protected:
         SampleRun::SetUp();
         if (!Ready())
             return;
-        game->Remove("data/images", "splash");
         Silence(game->Path() / "sounds");
         Tone("sounds/music/menu.ogg", kMenuAmplitude, 20, 660);
         Tone("sounds/music/hall.ogg", kHallAmplitude, 20, 880);

@@ -20,6 +20,9 @@
 namespace e2e::sample {
 
 using namespace std::chrono_literals;
+using e2e::Blue;
+using e2e::Green;
+using e2e::Red;
 
 struct Point {
     int x, y;
@@ -47,10 +50,18 @@ inline bool TitleSky(uint32_t p) { return Near(p, 0x221C3F, 12); }    // the tit
 inline bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
 inline bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
 
-// The runs of the sample game: the waits on what the screen shows, the new
-// player, the way back to the title and the end of the program.
+// The runs of the sample game, without its splash screens: the waits on
+// what the screen shows, the new player, the way back to the title and the
+// end of the program.
 class SampleRun : public TitleRunTest {
 protected:
+    void SetUp() override
+    {
+        TitleRunTest::SetUp();
+        if (Ready())
+            game->Remove("data/images", "splash");
+    }
+
     // Polls the screen until the pixel at the point passes the check.
     template <typename Check>
     bool Await(Point p, Check check, std::chrono::milliseconds within)
@@ -126,17 +137,15 @@ protected:
     Child program;
 };
 
-// A run that starts the program straight at the title: no splash screens,
-// no opening video.
+// A run that starts the program straight at the title: no opening video
+// either.
 class SampleTitleRun : public SampleRun {
 protected:
     void SetUp() override
     {
         SampleRun::SetUp();
-        if (!Ready())
-            return;
-        game->Remove("data/images", "splash");
-        game->Remove("video/preintro.ogv");
+        if (Ready())
+            game->Remove("video/preintro.ogv");
     }
 
     void Launch()

@@ -30,9 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using e2e::Blue;
-using e2e::Green;
-using e2e::Red;
 using namespace e2e::sample;
 
 // Points of the sample's layout (1366 x 768).
@@ -426,11 +423,15 @@ TEST_F(SampleWalkEndToEnd, TheWholeGameIsPlayedByClicksFromTheTitleToItsEnd)
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
     ASSERT_TRUE(ClickIntoCloseUpShown()) << "awaited the pictureturn close-up after continuing";
-    const uint32_t middle = desktop->PixelAt(683, 430);
+    // The bottom of the middle medallion's rim, the same however it is
+    // turned, gives way to the board once it slides up.
+    const Point rimBottom{683, 441};
+    const uint32_t rim = desktop->PixelAt(rimBottom.x, rimBottom.y);
     for (size_t m = 0; m < turns.size(); ++m)
         ASSERT_TRUE(TurnUpright(kMedallions[m], turns[m])) << "medallion " << m + 1;
     ASSERT_TRUE(desktop->MoveTo(kRest.x, kRest.y));
-    ASSERT_TRUE(AwaitChange({683, 430}, middle, 30s)) << "awaited the middle medallion sliding up";
+    ASSERT_TRUE(AwaitChange(rimBottom, rim, 30s) && AwaitSteady(rimBottom, [](uint32_t) { return true; }, 15s))
+        << "awaited the middle medallion slid up, the medallions upright";
     ASSERT_TRUE(desktop->Click(kCloseButton.x, kCloseButton.y));
     for (size_t i : {0u, 1u, 2u, 4u})
         EXPECT_TRUE(lampLit(i)) << "awaited the lamp over the " << kPuzzles[i].family << " after continuing";
