@@ -376,17 +376,6 @@ bool Desktop::Click(int logicalX, int logicalY)
     return PointAt(logicalX, logicalY) && Tool({FindProgram("xdotool"), "click", "1"});
 }
 
-bool Desktop::Drag(const std::vector<std::pair<int, int>>& path)
-{
-    if (path.empty() || !PointAt(path.front().first, path.front().second) ||
-        !Tool({FindProgram("xdotool"), "mousedown", "1"}))
-        return false;
-    bool ok = true;
-    for (const auto& [x, y] : path)
-        ok = MoveTo(x, y) && ok;
-    return Tool({FindProgram("xdotool"), "mouseup", "1"}) && ok;
-}
-
 bool Desktop::Type(const std::string& text)
 {
     // The sample's dialogs read one typed character a frame: the letters go

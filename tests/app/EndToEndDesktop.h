@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -89,9 +88,6 @@ public:
 
     bool MoveTo(int logicalX, int logicalY);
     bool Click(int logicalX, int logicalY);
-    // A press at the first point of the path, the pointer moved through the
-    // others, and the release at the last.
-    bool Drag(const std::vector<std::pair<int, int>>& path);
     bool Type(const std::string& text);
     bool Key(const std::string& keyName);
     bool Grab(Screenshot& shot);
