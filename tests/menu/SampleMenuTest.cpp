@@ -90,6 +90,12 @@ TEST_F(SampleMenuTest, TheWelcomeNamesTheCurrentPlayer)
     EXPECT_FALSE(Hidden("#2welcome_player"));
     EXPECT_EQ(app->GetString("WELCOME_PLAYER"), "Welcome, %s");
     EXPECT_EQ(FormatLabelText(app->GetString("WELCOME_PLAYER"), Menu()->mProfileName), "Welcome, Ann");
+    // Its line stands clear of the players' rows and their delete buttons.
+    const McfObject& welcome = *Menu()->FindObject("#2welcome_player");
+    for (int i = 1; i <= 5; ++i) {
+        const McfObject& del = *Menu()->FindObject("del" + std::to_string(i));
+        EXPECT_GT(std::abs(del.fY - welcome.fY), 40) << "del" << i;
+    }
 }
 
 // Escape dismisses the title's dialogs as their No or Cancel does.
