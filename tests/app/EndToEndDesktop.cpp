@@ -376,6 +376,19 @@ bool Desktop::Click(int logicalX, int logicalY)
     return PointAt(logicalX, logicalY) && Tool({FindProgram("xdotool"), "click", "1"});
 }
 
+bool Desktop::Drag(const std::vector<std::pair<int, int>>& path)
+{
+    if (path.empty() || !PointAt(path.front().first, path.front().second) ||
+        !Tool({FindProgram("xdotool"), "mousedown", "1"}))
+        return false;
+    bool moved = true;
+    for (size_t i = 1; i < path.size() && moved; ++i)
+        moved = PointAt(path[i].first, path[i].second);
+    // The button goes up even after a failed move: no press is left held.
+    const bool released = Tool({FindProgram("xdotool"), "mouseup", "1"});
+    return moved && released;
+}
+
 bool Desktop::Type(const std::string& text)
 {
     // The sample's dialogs read one typed character a frame: the letters go

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -88,6 +89,13 @@ public:
 
     bool MoveTo(int logicalX, int logicalY);
     bool Click(int logicalX, int logicalY);
+    // Presses the left button at the first point of the logical layout,
+    // moves through the others with it held, each once the game has drawn
+    // its cursor there, and lets go at the last. The game reads a press or
+    // a release where its pointer is as it takes it: a press that reaches
+    // it in one frame with the first move is taken at the second point, and
+    // a pointer moved on before the game has taken the release drags on.
+    bool Drag(const std::vector<std::pair<int, int>>& path);
     bool Type(const std::string& text);
     bool Key(const std::string& keyName);
     bool Grab(Screenshot& shot);
