@@ -108,7 +108,8 @@ public:
 
 private:
     bool Tool(const std::vector<std::string>& argv, std::string* out = nullptr);
-    // Moves the pointer and waits for a frame that has seen it there.
+    // Moves the pointer and waits for a frame that has seen it there (no
+    // wait when the game has seen it there already).
     bool PointAt(int logicalX, int logicalY);
 
     std::string mWorkDir;
@@ -116,6 +117,10 @@ private:
     Child mServer;
     std::string mWindow;
     int mWindowX = 0, mWindowY = 0, mWindowW = 0, mWindowH = 0;
+    // Where the pointer was last moved, on the screen, and whether the game
+    // has drawn its cursor there since.
+    int mPointerX = -1, mPointerY = -1;
+    bool mPointerSeen = false;
 };
 
 } // namespace e2e
