@@ -314,7 +314,12 @@ protected:
             size_t off = 0;
             while (off < marks.size() && std::fabs(TurnToUp(*marks[off])) <= kUpright)
                 ++off;
-            ASSERT_LT(off, marks.size()) << "all three medallions upright, and no gem shown";
+            if (off == marks.size()) {
+                // The last one settled upright a moment before the middle
+                // one began to slide.
+                ASSERT_TRUE(AwaitSteady(kGem, GemShown, 20s)) << "awaited the gem, the three medallions upright";
+                return;
+            }
             ASSERT_LT(drag, kMostDrags) << "the medallions still not upright after " << kMostDrags << " drags";
             const double from = *marks[off], turn = TurnToUp(from);
             ASSERT_TRUE(desktop->Drag(ArcPath(kMedallions[off], kGrip, from, turn - std::copysign(kShort, turn))));
