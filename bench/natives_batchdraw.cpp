@@ -1,9 +1,11 @@
 // Frame time of a script that draws 2048 sprites through "batchdraw" (one
 // call per object to collect its quad, one call to draw the batch), against
 // the same quads built and handed to the drawing context straight from C++
-// in the same run. Frames alternate and the figures are medians.
+// in the same run. Each frame is cleared, drawn, presented and waited for;
+// frames alternate and the figures are medians.
 // Goal: the script's frame at most 1.25 x the C++ frame on the software
-// renderer; on the accelerated renderer at most 8 ms.
+// renderer; on the accelerated renderer at most 8 ms (half a frame), its
+// ratio to the C++ frame printed beside it.
 #include "BenchRenderer.h"
 #include "GameFolderView.h"
 #include "app/GameApp.h"
@@ -125,9 +127,11 @@ void BatchDrawFrame(benchmark::State& state, bench::RendererKind kind)
         const double t0 = bench::Now();
         scene.ScriptFrame(renderer);
         SDL_RenderPresent(renderer);
+        bench::FinishDrawing(renderer);
         const double t1 = bench::Now();
         scene.NativeFrame(renderer);
         SDL_RenderPresent(renderer);
+        bench::FinishDrawing(renderer);
         const double t2 = bench::Now();
         script.push_back(t1 - t0);
         native.push_back(t2 - t1);
@@ -141,11 +145,12 @@ void BatchDrawFrame(benchmark::State& state, bench::RendererKind kind)
     state.counters["script_ms"] = scriptMs;
     state.counters["cpp_ms"] = nativeMs;
     state.counters["batch_left"] = gLuaBatch.count;
-    const std::string what = stage.DriverName() + ", 2048 objects, medians of interleaved frames";
+    const std::string what = "the script's frame of 2048 objects on " + stage.DriverName() + " (medians)";
+    const std::string baseline = "the same quads from C++";
     if (kind == bench::RendererKind::Accelerated)
-        bench::ReportUpperGoal(state, what, scriptMs, 8.0, "ms");
+        bench::ReportUpperGoalWithBaseline(state, what, scriptMs, 8.0, "ms", baseline, nativeMs);
     else
-        bench::ReportRatio(state, what + ", script / C++", scriptMs / nativeMs, 1.25, false);
+        bench::ReportRatioToBaseline(state, what, scriptMs, "ms", baseline, nativeMs, 1.25);
 }
 
 } // namespace
