@@ -5,9 +5,11 @@
 // baseline, passed over in the same rounds, is one more manager of the same
 // effect), updates plus
 // drawing into a 1366 x 768 software or accelerated renderer
-// (--renderer=software|accelerated|both), and loading a library of 200
-// emitters.
+// (--renderer=software|accelerated|both) against bare SDL issuing the same
+// calls, and loading a library of 200 emitters (goal: one 16 ms frame)
+// against pugixml reading the same file.
 #include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "SwarmEffect.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
@@ -22,6 +24,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -166,6 +169,15 @@ public:
 
 // Updates and draws every manager into the renderer, flushing each
 // manager's batch as the scene does, and finishes the frame's drawing.
+// Rasterised, each frame is replayed as bare SDL (the same drawing calls
+// with the same textures and states) in the same round; goal: within
+// 1.1 x of it on both renderers (the update, the quads and the batch at
+// most a tenth of the frame). Without rasterising, the drawing context
+// takes no triangles: what remains is the update and the sprite batch's
+// queueing (the batch builds its quads only into a context that draws),
+// timed per particle against one more manager of the same effect passed
+// over the same way in the same rounds; goal: at most 100 ns a particle,
+// as the update with a null draw.
 void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
 {
     bench::Stage stage(kind);
@@ -182,9 +194,6 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
         app->mHeight = app->mWindowHeight = 768;
         app->mRenderer = renderer;
         DrawContext dc;
-        // Without rasterising, the drawing context takes no triangles: what
-        // remains is the engine and the sprite batch's queueing (the batch
-        // builds its quads only into a context that draws).
         const bool raster = state.range(2) != 0;
         dc.SetRenderer(raster ? renderer : nullptr);
         dc.SetWindowSize(1366, 768);
@@ -193,15 +202,13 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
         Pfx::SetUpdateFrequency(80);
         Kite::McfEffectsLibrary library;
         library.Load(SaturatingLibraryFile());
-        auto managers = SaturatedManagers<ManagerForScreen>(library, static_cast<int>(state.range(0)),
-                                                            state.range(1) ? "busy" : "upright");
-        auto frame = [&]() {
+        const char* effect = state.range(1) ? "busy" : "upright";
+        auto managers = SaturatedManagers<ManagerForScreen>(library, static_cast<int>(state.range(0)), effect);
+        auto baseline = SaturatedManagers<ManagerForScreen>(library, raster ? 0 : 1, effect);
+        // One pass over the managers: the particles it updated.
+        auto pass = [&dc](auto& list) {
             int64_t n = 0;
-            if (raster) {
-                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-                SDL_RenderClear(renderer);
-            }
-            for (auto& m : managers) {
+            for (auto& m : list) {
                 m->Update();
                 m->DrawParticles(1.0f, -1);
                 Kite::FlushParticleBatch();
@@ -210,20 +217,46 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
             dc.Flush();
             return n;
         };
+        bench::SdlRecording recording;
+        std::vector<double> engine, bare;
         int64_t particles = 0;
         for (auto _ : state) {
-            particles += frame();
-            if (raster) // else the clear and the present would be most of what is timed
-                SDL_RenderPresent(renderer);
+            if (raster) {
+                const bench::FrameTimes times =
+                    bench::TimeAgainstBareSdl(renderer, recording, [&] { particles += pass(managers); });
+                engine.push_back(times.engine);
+                bare.push_back(times.bare);
+                state.SetIterationTime(times.engine);
+                continue;
+            }
+            const double t0 = bench::Now();
+            const int64_t live = pass(managers);
+            const double t1 = bench::Now();
+            const int64_t baseLive = pass(baseline);
+            const double t2 = bench::Now();
+            particles += live;
+            if (live > 0 && baseLive > 0) {
+                engine.push_back((t1 - t0) * 1e9 / static_cast<double>(live));
+                bare.push_back((t2 - t1) * 1e9 / static_cast<double>(baseLive));
+            }
+            state.SetIterationTime(t1 - t0);
         }
         state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
-        state.counters["time_per_particle"] = benchmark::Counter(static_cast<double>(particles),
-                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        frame();
-        if (raster)
+        if (raster) {
+            bench::ClearAndFinish(renderer);
+            pass(managers);
             stage.CheckDrawn(state);
-        state.SetLabel(stage.DriverName());
+            state.counters["triangles"] = static_cast<double>(recording.Triangles());
+            bench::ReportRatioToBaseline(state, "frame on " + stage.DriverName() + " (medians)",
+                                         bench::Median(engine) * 1e3, "ms", "bare SDL issuing the same calls",
+                                         bench::Median(bare) * 1e3, 1.1);
+        } else {
+            bench::ReportUpperGoalWithBaseline(state, "update and queueing per particle (medians)",
+                                               bench::Median(engine), 100.0, "ns", "one more manager",
+                                               bench::Median(bare));
+        }
         managers.clear();
+        baseline.clear();
         library.ClearAll();
         Kite::SetParticleBatchContext(nullptr);
         gDrawContext = nullptr;
@@ -233,6 +266,11 @@ void UpdateAndDraw(benchmark::State& state, bench::RendererKind kind)
     std::filesystem::current_path(previous);
 }
 
+// Loading a library of 200 emitters (40 effects of 5) from its file, as the
+// game loads its particle library when it starts. Floor in the same rounds:
+// pugixml reading the same file into a document, the XML part of the load.
+// Goal: within one 16 ms frame, so that a library larger than the sample's
+// costs the start at most a frame.
 void BM_LoadLibraryOf200Emitters(benchmark::State& state)
 {
     std::string text = std::string("<EFFECTS>") + kShapes + "<FOLDER NAME=\"bench\">";
@@ -244,15 +282,26 @@ void BM_LoadLibraryOf200Emitters(benchmark::State& state)
     }
     text += "</FOLDER></EFFECTS>";
     std::string path = WriteTemp("kite-bench-library", text);
-    for (auto _ : state) {
-        PlainLibrary library;
-        bool ok = library.Load(path);
-        benchmark::DoNotOptimize(ok);
-        if (library.EmitterCount() != 200)
-            state.SkipWithError("library did not load 200 emitters");
+    bool loaded = true;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            PlainLibrary library;
+            library.Load(path);
+            loaded = loaded && library.EmitterCount() == 200;
+        },
+        [&] {
+            pugi::xml_document document;
+            loaded = loaded && document.load_file(path.c_str());
+        });
+    std::remove(path.c_str());
+    if (!loaded) {
+        state.SkipWithError("the library did not load 200 emitters");
+        return;
     }
     state.counters["bytes"] = static_cast<double>(text.size());
-    std::remove(path.c_str());
+    bench::ReportUpperGoalWithBaseline(state, "200 emitters loaded (medians)", bench::Median(rounds.work) * 1e3, 16.0,
+                                       "ms", "floor: pugixml reading the file", bench::Median(rounds.baseline) * 1e3);
 }
 
 } // namespace
@@ -277,8 +326,10 @@ int main(int argc, char** argv)
                                      kind)
             ->ArgsProduct({{1, 10, 50}, {1, 0}, {1, 0}})
             ->ArgNames({"managers", "rotated", "raster"})
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadLibraryOf200Emitters", BM_LoadLibraryOf200Emitters)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
