@@ -1,9 +1,14 @@
 // Scene load time for a scene of 500 objects, each with two frames, a
-// script block and a default animation.
+// script block and a default animation. Floor in the same rounds,
+// alternating: TinyXML reading the same file into a document, the XML part
+// of the load. Figures are medians. Goal: within one 16 ms frame, so that a
+// screen entered during play never stalls for longer than a frame.
+#include "BenchRenderer.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,15 +51,29 @@ void SceneLoad500(benchmark::State& state)
     WriteFile("data/xml/big.xml", BigScene(500));
     std::filesystem::create_directories("data/lua_auto");
     InitLua();
-    for (auto _ : state) {
-        Kite::McfFile scene("big", false);
-        benchmark::DoNotOptimize(scene.mObjects.data());
-    }
+    bool loaded = true;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            Kite::McfFile scene("big", false);
+            loaded = loaded && scene.mObjects.size() == 500;
+        },
+        [&] {
+            TiXmlDocument document;
+            loaded = loaded && document.LoadFile("data/xml/big.xml");
+        });
     CloseLua();
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(templ);
+    if (!loaded) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    bench::ReportUpperGoalWithBaseline(state, "a scene of 500 objects loaded (medians)", bench::Median(rounds.work) * 1e3,
+                                       16.0, "ms", "floor: TinyXML reading the file",
+                                       bench::Median(rounds.baseline) * 1e3);
 }
-BENCHMARK(SceneLoad500)->Unit(benchmark::kMillisecond);
+BENCHMARK(SceneLoad500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
