@@ -17,6 +17,8 @@
 // request the game makes with its default settings, whose wait for the
 // window manager belongs to the floor too (a virtual display without a
 // window manager never answers, so SDL waits its whole tenth of a second).
+// That full-screen start is the baseline printed beside the goal and the
+// ratio; the windowed one is shown as "bare_sdl_windowed_seconds".
 #include "BenchRenderer.h"
 
 #include <SDL.h>
@@ -234,14 +236,14 @@ void StartToTitleEnter(benchmark::State& state)
         state.SetIterationTime(t);
     }
     const double median = bench::Median(times);
-    state.counters["seconds"] = median;
-    state.counters["bare_sdl_seconds"] = bench::Median(bare);
-    state.counters["vs_bare_sdl"] = median / bench::Median(bare);
-    state.counters["bare_sdl_fullscreen_seconds"] = bench::Median(bareFullscreen);
-    state.counters["vs_bare_sdl_fullscreen"] = median / bench::Median(bareFullscreen);
-    bench::ReportUpperGoal(state, std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
-                                      ", process start to the title's _enter (median)",
-                           median, 0.1, "s");
+    state.counters["bare_sdl_windowed_seconds"] = bench::Median(bare);
+    state.counters["vs_bare_sdl_windowed"] = median / bench::Median(bare);
+    bench::ReportUpperGoalWithBaseline(
+        state,
+        std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
+            ", process start to the title's _enter (medians)",
+        median, 0.1, "s", "bare SDL starting, drawing a picture and going full screen as the game does",
+        bench::Median(bareFullscreen));
 }
 BENCHMARK(StartToTitleEnter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -237,10 +237,8 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
     state.counters["ffmpeg_shipped_ms_per_picture"] = m / n * 1e3;
     state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
     state.counters["vs_ffmpeg_shipped"] = m / o;
-    bench::ReportRatio(state,
-                       kind + ", clip layer speed / ffmpeg decoding and converting to RGBA with one thread (wall, "
-                              "start-up subtracted, medians)",
-                       s / o, 0.9, true);
+    bench::ReportRatioToBaseline(state, kind + ", clip layer speed (wall, start-up subtracted, medians)", n / o, "fps",
+                                 "ffmpeg decoding and converting to RGBA with one thread", n / s, 0.9, true);
 }
 
 } // namespace
