@@ -372,8 +372,5 @@ int main(int argc, char** argv)
             ->Iterations(60)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("VirusUpdate200", BM_VirusUpdate200)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

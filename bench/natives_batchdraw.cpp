@@ -164,8 +164,5 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(60)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

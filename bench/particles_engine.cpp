@@ -331,8 +331,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LoadLibraryOf200Emitters", BM_LoadLibraryOf200Emitters)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -375,8 +375,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("GearsUpdateDrive", BM_GearsUpdateDrive)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

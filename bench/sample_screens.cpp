@@ -323,9 +323,7 @@ int main(int argc, char** argv)
                 ->Iterations(kFrames)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::RunBenchmarks(argc, argv);
     gSession.reset();
-    return 0;
+    return result;
 }

@@ -275,8 +275,5 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->MinTime(2.0)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -256,8 +256,5 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--bare-sdl-start-fullscreen")
         return BareSdlStart(true);
     gSelf = fs::canonical("/proc/self/exe").string();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -34,6 +34,16 @@ std::vector<RendererKind> RenderersFromOption(int* argc, char** argv)
     return kinds;
 }
 
+int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 const char* KindName(RendererKind kind) { return kind == RendererKind::Software ? "software" : "accelerated"; }
 
 Stage::Stage(RendererKind kind, int width, int height) : mWidth(width), mHeight(height)

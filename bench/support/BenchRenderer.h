@@ -14,6 +14,10 @@ namespace bench {
 
 enum class RendererKind { Software, Accelerated };
 
+// Runs the registered benchmarks with the program's other arguments; the
+// program's exit status.
+int RunBenchmarks(int argc, char** argv);
+
 // Reads and removes --renderer=... from the arguments.
 std::vector<RendererKind> RenderersFromOption(int* argc, char** argv);
 const char* KindName(RendererKind kind);
