@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+// In a namespace of its own: some test folders keep a log collector of the
+// same name, and one test program may hold both.
+namespace testsupport {
+
 struct LoggedLine {
     int category;
     SDL_LogPriority priority;
@@ -54,3 +58,8 @@ private:
     SDL_LogOutputFunction mPrevious = nullptr;
     void* mPreviousData = nullptr;
 };
+
+} // namespace testsupport
+
+using testsupport::LogCapture;
+using testsupport::LoggedLine;
