@@ -13,8 +13,9 @@
 //    (--renderer=software|accelerated|both; the accelerated one under
 //    `xvfb-run -a`), timed only for the draws that show a frame (decoding
 //    runs on the library's worker). Baseline: the same steps done plainly,
-//    a frame of the same size converted one pixel at a time, put into the
-//    same texture and drawn by bare SDL issuing the player's drawing calls.
+//    the clip's next picture taken from its queue, converted one pixel at a
+//    time, put into the same texture and drawn by bare SDL issuing the
+//    player's drawing calls.
 //    Goal: within 1.1 x of it (every frame of a cut-scene pays it).
 // Run by hand: build/bench/bench_intro_draw
 #include "BenchRenderer.h"
@@ -28,6 +29,7 @@
 #include "menu/Intro.h"
 #include "menu/IntroFrame.h"
 #include "video/VideoClip.h"
+#include "video/VideoFrame.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -156,7 +158,6 @@ void IntroDraw(benchmark::State& state, bench::RendererKind kind)
     DrawContext dc;
     dc.SetRenderer(renderer);
     dc.SetWindowSize(kWidth, kHeight);
-    const std::vector<uint8_t> rgb = Frame(kHeight);
     std::vector<uint32_t> plain(static_cast<size_t>(kWidth) * kHeight);
     bench::SdlRecording recording;
     OwnedPtr<Kite::Intro> intro;
@@ -180,17 +181,26 @@ void IntroDraw(benchmark::State& state, bench::RendererKind kind)
             bench::FinishDrawing(renderer);
             const double t1 = bench::Now();
             if (intro->mFrameCount != before && intro->mImage)
-                seconds = t1 - t0;
+                seconds = t1 - t0 - recording.CopySeconds();
         }
+        engine.push_back(seconds);
+        state.SetIterationTime(seconds);
+        // The baseline takes the clip's next picture too (the worker then
+        // starts on another, as it does after the player's take).
+        intro->Update(100.0f / 30.0f);
+        while (!intro->bEnding && !(intro->mClip && intro->mClip->GetNextFrame()))
+            std::this_thread::yield();
+        if (intro->bEnding)
+            continue;
         bench::ClearAndFinish(renderer);
         const double t0 = bench::Now();
-        PlainConvert(rgb.data(), kWidth, kHeight, false, plain.data());
+        Kite::Video::VideoFrame* frame = intro->mClip->GetNextFrame();
+        PlainConvert(frame->GetBuffer(), kWidth, kHeight, false, plain.data());
+        intro->mClip->PopFrame();
         SDL_UpdateTexture(intro->mImage->GetTexture(), nullptr, plain.data(), kWidth * 4);
         recording.Replay();
         bench::FinishDrawing(renderer);
         baseline.push_back(bench::Now() - t0);
-        engine.push_back(seconds);
-        state.SetIterationTime(seconds);
     }
     state.counters["draws"] = static_cast<double>(recording.Draws());
     intro->Draw(&dc, nullptr);
@@ -199,7 +209,7 @@ void IntroDraw(benchmark::State& state, bench::RendererKind kind)
     intro.reset();
     bench::ReportRatioToBaseline(state, "a new frame shown on " + game.stage.DriverName() + " (medians)",
                                  bench::Median(engine) * 1e3, "ms",
-                                 "plain conversion, texture update and bare SDL drawing",
+                                 "the next picture taken, converted plainly, put into the texture, drawn by bare SDL",
                                  bench::Median(baseline) * 1e3, 1.1);
 }
 
