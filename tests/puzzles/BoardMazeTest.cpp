@@ -447,10 +447,10 @@ TEST_F(BoardMazeTest, BadMapsBuildNoGridAndIgnoreInput)
     };
     const Case cases[] = {{1, 1}, {18, 20}, {257, 2}, {2, 300}};
     for (const Case& c : cases) {
-        LogCatcher log;
+        LogCapture log(LogCapture::Written::Forgotten);
         auto* maze = StartMaze(std::vector<std::string>(static_cast<size_t>(c.h), std::string(static_cast<size_t>(c.w), '.')));
         EXPECT_TRUE(maze->Cells().empty()) << c.w << "x" << c.h;
-        EXPECT_TRUE(log.Has("maze map")) << c.w << "x" << c.h;
+        EXPECT_TRUE(log.Contains("maze map")) << c.w << "x" << c.h;
         ClickCell(15, 17);
         RunSeconds(0.5f);
         EXPECT_EQ(maze->Current(), -1);
