@@ -6,6 +6,7 @@
 // Goal: the script's frame at most 1.25 x the C++ frame on the software
 // renderer; on the accelerated renderer at most 8 ms (half a frame), its
 // ratio to the C++ frame printed beside it.
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "GameFolderView.h"
 #include "app/GameApp.h"
@@ -22,7 +23,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +49,7 @@ fs::path MakeGameFolder()
                "/><frame x=\"" + std::to_string(frame * 16) + "\" y=\"0\" w=\"16\" h=\"16\"/></object>";
     }
     xml += "</resource>";
-    std::ofstream(dir / "data" / "xml" / "batch.xml", std::ios::binary) << xml;
+    bench::WriteFile(dir / "data" / "xml" / "batch.xml", xml);
     return dir;
 }
 
@@ -122,26 +122,23 @@ void BatchDrawFrame(benchmark::State& state, bench::RendererKind kind)
         return;
     SDL_Renderer* renderer = stage.Renderer();
     BatchScene scene(stage.Window(), renderer);
-    std::vector<double> script, native;
-    for (auto _ : state) {
-        const double t0 = bench::Now();
-        scene.ScriptFrame(renderer);
-        SDL_RenderPresent(renderer);
-        bench::FinishDrawing(renderer);
-        const double t1 = bench::Now();
-        scene.NativeFrame(renderer);
-        SDL_RenderPresent(renderer);
-        bench::FinishDrawing(renderer);
-        const double t2 = bench::Now();
-        script.push_back(t1 - t0);
-        native.push_back(t2 - t1);
-        state.SetIterationTime(t1 - t0);
-    }
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            scene.ScriptFrame(renderer);
+            SDL_RenderPresent(renderer);
+            bench::FinishDrawing(renderer);
+        },
+        [&] {
+            scene.NativeFrame(renderer);
+            SDL_RenderPresent(renderer);
+            bench::FinishDrawing(renderer);
+        });
     scene.ScriptFrame(renderer);
     stage.CheckDrawn(state);
     SDL_RenderPresent(renderer);
 
-    const double scriptMs = bench::Median(script) * 1000, nativeMs = bench::Median(native) * 1000;
+    const double scriptMs = bench::Median(rounds.work) * 1000, nativeMs = bench::Median(rounds.baseline) * 1000;
     state.counters["script_ms"] = scriptMs;
     state.counters["cpp_ms"] = nativeMs;
     state.counters["batch_left"] = gLuaBatch.count;

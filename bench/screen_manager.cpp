@@ -243,11 +243,13 @@ void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
             bench.dc->Flush();
             recording.Stop();
         });
+        // The recording's own copies of the vertices are not the game's.
+        const double copying = recording.CopySeconds();
         const auto [bare, bareCpu] = frame([&] { recording.Replay(); });
-        gameWall.push_back(wall);
-        gameCpu.push_back(cpu);
+        gameWall.push_back(wall - copying);
+        gameCpu.push_back(cpu - copying);
         bareWall.push_back(bare);
-        state.SetIterationTime(wall);
+        state.SetIterationTime(wall - copying);
     }
     // The last frame drawn again and read back: the hall is on the screen.
     SDL_RenderClear(gRenderer);
