@@ -13,6 +13,7 @@
 // - loading: the floor is the same scene loaded alone, without the
 //   screen's scripts; goal: the screen within one 16 ms frame.
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
 #include "game/Player.h"
@@ -23,46 +24,29 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary game folder for the life of a bench.
+// A temporary game folder with the interpreter started, for the life of a
+// bench.
 class BenchFolder {
 public:
     BenchFolder()
     {
-        mDir = (fs::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        mPrevious = fs::current_path();
-        fs::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
         fs::create_directories("data/lua_auto");
         InitLua();
     }
-    ~BenchFolder()
-    {
-        CloseLua();
-        fs::current_path(mPrevious);
-        fs::remove_all(mDir);
-    }
-    static void Write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    ~BenchFolder() { CloseLua(); }
 
 private:
-    std::string mDir;
-    fs::path mPrevious;
+    TempGameDir mFolder;
 };
 
 std::vector<std::string> Texts(int count)
@@ -178,12 +162,12 @@ const char* kTwentyCommands = "IFSET=a SET=b CLEAR=b IFCLEAR=b SET=c HIDENOW=o1 
 void RunTwentyCommands(benchmark::State& state)
 {
     BenchFolder folder;
-    BenchFolder::Write("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
-    BenchFolder::Write("data/xml/room.xml",
+    WriteTestFile("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
+    WriteTestFile("data/xml/room.xml",
                        "<resource><object><properties name=\"o1\"><script script=\"\"/></properties>"
                        "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></object><object><properties name=\"o2\"/>"
                        "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></object></resource>");
-    BenchFolder::Write("data/xml/main.xml", "<items><item name=\"gem\"/></items>");
+    WriteTestFile("data/xml/main.xml", "<items><item name=\"gem\"/></items>");
     Kite::Player game(nullptr, nullptr);
     game.NewSession(true, false);
     Kite::ScriptItem* item = &game.mScreenSelect->Screens[0].mScreenItems[0];
@@ -275,9 +259,9 @@ std::string ScriptedScene(int objects)
 void LoadScreenOf300ScriptedObjects(benchmark::State& state)
 {
     BenchFolder folder;
-    BenchFolder::Write("data/xml/res.xml", "<scripts><script name=\"big\"/></scripts>");
-    BenchFolder::Write("data/xml/big.xml", ScriptedScene(300));
-    BenchFolder::Write("data/xml/main.xml", "<items><item name=\"key\"/></items>");
+    WriteTestFile("data/xml/res.xml", "<scripts><script name=\"big\"/></scripts>");
+    WriteTestFile("data/xml/big.xml", ScriptedScene(300));
+    WriteTestFile("data/xml/main.xml", "<items><item name=\"key\"/></items>");
     const bench::Rounds rounds = bench::TimeRounds(
         state,
         [] {

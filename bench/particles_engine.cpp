@@ -9,6 +9,7 @@
 // calls, and loading a library of 200 emitters (goal: one 16 ms frame)
 // against pugixml reading the same file.
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "SdlRecorder.h"
 #include "SwarmEffect.h"
 #include "app/AppBase.h"
@@ -72,10 +73,8 @@ const char* kShapes = R"(<SHAPES><IMAGE URL="particles/spark.png" WIDTH="64" HEI
 // layer takes it as written).
 std::string WriteTemp(const std::string& name, const std::string& text)
 {
-    std::string path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".xml");
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    const std::string path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".xml");
+    WriteTestFile(path, text);
     return path;
 }
 

@@ -50,10 +50,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,10 +83,7 @@ std::vector<Case> Cases()
     const auto rows = Kite::PuzzleCatalogue();
     std::vector<std::string> scenes(rows.size()), seedNames(rows.size());
     for (const auto& entry : fs::directory_iterator(KITE_PUZZLE_SEEDS_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string data = bytes.str();
+        const std::string data = ReadTestFile(entry.path().string());
         if (data.size() < 4)
             continue;
         const size_t row = static_cast<unsigned char>(data[0]) % rows.size();

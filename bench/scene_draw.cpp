@@ -42,9 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,14 +53,6 @@ namespace fs = std::filesystem;
 const int kSwarms = std::getenv("KITE_BENCH_SWARMS") ? std::atoi(std::getenv("KITE_BENCH_SWARMS")) : 10; // effects of 1000 particles
 
 using bench::WriteFile;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The game folder of the bench: the shared script, the sample particle
 // library with the swarm effect added, and a scene file of `objects`
@@ -76,7 +66,7 @@ fs::path MakeGameFolder(int objects)
     fs::copy(game / "data" / "lua" / "common.lua", dir / "data" / "lua" / "common.lua");
     fs::copy(game / "data" / "particles", dir / "data" / "particles", fs::copy_options::recursive);
     fs::create_directories(dir / "data" / "lua_auto");
-    std::string library = ReadFile(dir / "data" / "particles" / "data.xml");
+    std::string library = ReadTestFile((dir / "data" / "particles" / "data.xml").string());
     const size_t end = library.rfind("</EFFECTS>");
     if (end != std::string::npos) {
         library.insert(end, "<FOLDER NAME=\"bench\">" +

@@ -9,6 +9,7 @@
 // has cached "no handler" at most 0.1 x of asking (the cache is there
 // because every object sends its update and draw events every frame).
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 
@@ -17,10 +18,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -28,17 +27,12 @@ class EventBench {
 public:
     EventBench()
     {
-        mDir = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal(c, h) local t = rawget(_G, c) "
-                                     "if type(t) ~= 'table' then return 0 end local f = t[h] "
-                                     "if type(f) ~= 'function' then return 0 end f() return 1 end");
-        Write("data/lua/ev.lua", "class_ev = {} n = 0 function class_ev._click_door() n = n + 1 end");
-        Write("data/xml/ev.xml", "<resource><object><properties name=\"door\"/></object>"
-                                 "<object><properties name=\"wall\"/></object></resource>");
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal(c, h) local t = rawget(_G, c) "
+                                             "if type(t) ~= 'table' then return 0 end local f = t[h] "
+                                             "if type(f) ~= 'function' then return 0 end f() return 1 end");
+        mFolder.Write("data/lua/ev.lua", "class_ev = {} n = 0 function class_ev._click_door() n = n + 1 end");
+        mFolder.Write("data/xml/ev.xml", "<resource><object><properties name=\"door\"/></object>"
+                                         "<object><properties name=\"wall\"/></object></resource>");
         InitLua();
         mScene = std::make_unique<Kite::McfFile>("ev", false);
     }
@@ -46,19 +40,11 @@ public:
     {
         mScene.reset();
         CloseLua();
-        std::filesystem::current_path(mPrevious);
-        std::filesystem::remove_all(mDir);
     }
     Kite::McfFile& Scene() { return *mScene; }
 
 private:
-    static void Write(const std::string& path, const std::string& text)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::string mDir;
-    std::filesystem::path mPrevious;
+    TempGameDir mFolder;
     std::unique_ptr<Kite::McfFile> mScene;
 };
 

@@ -3,6 +3,7 @@
 // alternating: TinyXML reading the same file into a document, the XML part
 // of the load. Figures are medians. Goal: within one 16 ms frame, so that a
 // screen entered during play never stalls for longer than a frame.
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -10,20 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string BigScene(int objects)
 {
@@ -42,14 +33,9 @@ std::string BigScene(int objects)
 
 void SceneLoad500(benchmark::State& state)
 {
-    std::string templ = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        std::abort();
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(templ);
-    WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
-    WriteFile("data/xml/big.xml", BigScene(500));
-    std::filesystem::create_directories("data/lua_auto");
+    const auto previous = std::filesystem::current_path();
+    const auto folder = bench::EnterNewGameFolder("/tmp/kite-bench-load-XXXXXX");
+    bench::WriteFile("data/xml/big.xml", BigScene(500));
     InitLua();
     bool loaded = true;
     const bench::Rounds rounds = bench::TimeRounds(
@@ -64,7 +50,7 @@ void SceneLoad500(benchmark::State& state)
         });
     CloseLua();
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(templ);
+    std::filesystem::remove_all(folder);
     if (!loaded) {
         state.SkipWithError("the scene did not load");
         return;

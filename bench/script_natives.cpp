@@ -5,6 +5,7 @@
 // alternating in the same rounds; figures are medians. Goal: the pair costs
 // at most twice the baseline.
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "natives/SceneBindings.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -15,10 +16,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -53,14 +52,9 @@ class NativesBench {
 public:
     NativesBench()
     {
-        mDir = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
-        Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
-                                    "<object><properties name=\"lamp\"/></object></resource>");
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
+        mFolder.Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
+                                            "<object><properties name=\"lamp\"/></object></resource>");
         Kite::ScriptBindings::Install(&Kite::SceneScriptBindings());
         InitLua();
         mScene = std::make_unique<Kite::McfFile>("bench", false);
@@ -74,21 +68,13 @@ public:
         mScene.reset();
         CloseLua();
         Kite::ScriptBindings::Uninstall(&Kite::SceneScriptBindings());
-        std::filesystem::current_path(mPrevious);
-        std::filesystem::remove_all(mDir);
     }
 
     // One call of the global function.
     static void Call(const char* function) { CallLuaFunction(function, gLuaScene); }
 
 private:
-    static void Write(const std::string& path, const std::string& text)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::string mDir;
-    std::filesystem::path mPrevious;
+    TempGameDir mFolder;
     std::unique_ptr<Kite::McfFile> mScene;
 };
 

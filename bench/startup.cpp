@@ -20,6 +20,7 @@
 // That full-screen start is the baseline printed beside the goal and the
 // ratio; the windowed one is shown as "bare_sdl_windowed_seconds".
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -30,7 +31,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,13 +75,10 @@ struct GameCopy {
         LinkEntries(game / "data", dir / "data", {"images", "lua"}, nullptr);
         LinkEntries(game / "data" / "images", dir / "data" / "images", {}, IsSplash);
         LinkEntries(game / "data" / "lua", dir / "data" / "lua", {"mainmenu.lua"}, nullptr);
-        std::ifstream in(game / "data" / "lua" / "mainmenu.lua", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::ofstream(dir / "data" / "lua" / "mainmenu.lua", std::ios::binary)
-            << text.str()
-            << "\nlocal benchEnter = class_mainmenu._enter\n"
-               "function class_mainmenu._enter()\n  benchEnter()\n  print(\"entered\")\nend\n";
+        WriteTestFile((dir / "data" / "lua" / "mainmenu.lua").string(),
+                      ReadTestFile((game / "data" / "lua" / "mainmenu.lua").string()) +
+                          "\nlocal benchEnter = class_mainmenu._enter\n"
+                          "function class_mainmenu._enter()\n  benchEnter()\n  print(\"entered\")\nend\n");
         fs::copy_file(KITE_GAME_BINARY, dir / "kite");
         fs::create_directories(dir / "user");
     }

@@ -1,10 +1,10 @@
 #pragma once
 // Files of the benchmarks' temporary game folders.
+#include "support/TempGameDir.h"
 #include "support/TgaFiles.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +15,7 @@ namespace bench {
 // Writes the text as the whole file, making its folders.
 inline void WriteFile(const std::filesystem::path& path, const std::string& text)
 {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    WriteTestFile(path.string(), text);
 }
 
 // An uncompressed TGA picture of width x height, rows from the top, each
