@@ -9,9 +9,9 @@
 // frame of a click that changes the screen still has room to draw.
 //
 // BM_ScreenFrame: one whole frame of the sample game's hall through the
-// running game (clear, the screen manager's update and draw: panel,
-// inventory, hover, camera, two passes, cursor; the batch flushed, the
-// frame presented and waited for) at 1366 x 768 on the software and the
+// running game (clear, the scripts' frame globals, the screen manager's
+// update and draw: panel, inventory, hover, camera, two passes, cursor; the
+// batch flushed, the frame presented and waited for) at 1366 x 768 on the software and the
 // accelerated renderer (--renderer=software|accelerated|both; the
 // accelerated one under xvfb-run -a). Goal: a quarter of a 16 ms frame.
 // Baseline in the same rounds, alternating: bare SDL issuing the frame's
@@ -213,8 +213,12 @@ void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
     screens.ChangeScreen(0);
     screens.fBlackAlpha = 0;
     game.MouseMove(420, 440);
-    for (int i = 0; i < 60; ++i)
+    // The scripts' frame globals and delayed scripts first, as the board
+    // updates them before the game.
+    for (int i = 0; i < 60; ++i) {
+        UpdateLua(1.6f);
         game.Update(1.6f);
+    }
 
     // A whole frame as the frame loop makes it: cleared, drawn, the batch
     // flushed to the renderer, presented and waited for, so that the
@@ -238,6 +242,7 @@ void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
     for (auto _ : state) {
         const auto [wall, cpu] = frame([&] {
             recording.Start();
+            UpdateLua(1.6f);
             game.Update(1.6f);
             game.Draw(bench.dc.get());
             bench.dc->Flush();
