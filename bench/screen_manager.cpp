@@ -92,6 +92,9 @@ public:
         app->mWidth = 1366;
         app->mHeight = 768;
         app->mRenderer = gRenderer;
+        // The scripts see the screen's size before the first scene loads,
+        // as after the title's frames in the game.
+        UpdateLua(0.0f);
         dc = std::make_unique<DrawContext>();
         dc->SetRenderer(gRenderer);
         dc->SetWindowSize(1366, 768);
