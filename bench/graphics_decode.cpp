@@ -20,7 +20,13 @@
 // start-up); same goal.
 // - TGA (uncompressed 32-bit): the reader against the same steps written
 //   plainly (the whole file read with stdio, a fresh pixel buffer, the
-//   pixel bytes copied into it); goal: within 1.1 x of its time.
+//   pixel bytes copied into it); goal: within 1.1 x of its time. Both
+//   sides get their buffers from memory the process already holds (the
+//   allocator told to keep freed blocks of these sizes), as in a game that
+//   has loaded pictures before: otherwise the kernel's clearing of fresh
+//   pages, which both pay alike, is most of either figure and the figure
+//   depends on the benches run before it.
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "graphics/ImageReaders.h"
 
@@ -37,6 +43,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,22 +62,8 @@ namespace {
 // A temporary folder for the images, removed at exit.
 const std::string& Folder()
 {
-    struct Temp {
-        std::string path;
-        Temp()
-        {
-            path = (fs::temp_directory_path() / "kite-decode-bench-XXXXXX").string();
-            if (!mkdtemp(path.data()))
-                std::abort();
-        }
-        ~Temp()
-        {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static Temp temp;
-    return temp.path;
+    static const bench::TempFolder temp((fs::temp_directory_path() / "kite-decode-bench-XXXXXX").string());
+    return temp.Path();
 }
 
 // A picture with smooth gradients, shapes and some grain, like painted art.
@@ -458,6 +451,8 @@ uint32_t PlainTgaRead(const std::string& path)
 
 void TgaReader(benchmark::State& state)
 {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // An uncompressed 32-bit TGA, rows from the top.
     const int side = static_cast<int>(state.range(0));
     const std::string path = Folder() + "/image" + std::to_string(side) + ".tga";
@@ -472,9 +467,7 @@ void TgaReader(benchmark::State& state)
         bytes[17] = 0x28;
         for (size_t i = 18; i < bytes.size(); ++i)
             bytes[i] = static_cast<uint8_t>(i * 31);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        bench::WriteFile(path, std::string(bytes.begin(), bytes.end()));
     }
     int pixels = 0;
     uint32_t last = 0;

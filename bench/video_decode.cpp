@@ -16,6 +16,7 @@
 // its CPU time from wait4): figures only, the verdict is against the plain
 // libraries. The clips are made here when the program starts. Run by hand:
 //   build/bench/bench_video_decode
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
@@ -61,21 +62,8 @@ struct BenchClip {
 const BenchClip& Clip(const std::string& kind)
 {
     // A temporary folder, removed at exit.
-    struct Folder {
-        std::string path;
-        Folder()
-        {
-            path = (std::filesystem::temp_directory_path() / "kite-video-bench-XXXXXX").string();
-            if (!mkdtemp(path.data()))
-                std::abort();
-        }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
+    static const bench::TempFolder folder(
+        (std::filesystem::temp_directory_path() / "kite-video-bench-XXXXXX").string());
     static BenchClip scene, busy, one;
     BenchClip& c = kind == "busy" ? busy : kind == "one" ? one : scene;
     const int count = kind == "one" ? 1 : kFrames;
@@ -92,7 +80,7 @@ const BenchClip& Clip(const std::string& kind)
                                                  : makeclip::LanternScene(kWidth, kHeight, k, kFrames);
             writer.AddFrame(p.data(), kWidth * 3);
         }
-        c.path = folder.path + "/" + kind + ".ogv";
+        c.path = folder.Path() + "/" + kind + ".ogv";
         if (!makeclip::SaveFile(c.path, writer.Finish()))
             std::abort();
         c.frames = count;

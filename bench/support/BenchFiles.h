@@ -4,6 +4,7 @@
 #include "support/TgaFiles.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +39,29 @@ inline void WriteScenePicture(const std::string& scene, const std::string& tga)
     WriteFile("data/" + scene + "/" + scene + ".tga", tga);
     WriteFile("data/" + scene + "/" + scene + ".gif", "placeholder");
 }
+
+// A new temporary folder (the pattern's "XXXXXX" made unique), removed
+// with everything in it when the object goes; the working directory stays.
+class TempFolder {
+public:
+    explicit TempFolder(std::string pattern)
+    {
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        mPath = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
 
 // A new temporary game folder made the working directory, with a shared
 // script whose scene classes handle nothing and the folder for the
