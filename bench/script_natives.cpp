@@ -1,8 +1,11 @@
 // Cost of the scripts' most frequent pair of calls, "getobject" and then
 // "setobject" on the same object, against a baseline of the same work done
 // by the interpreter alone (a table made with the same fields, and a table
-// walked and written into a plain table). Goal: the pair costs at most
-// twice the baseline.
+// walked and written into a plain table), a thousand pairs a round, the two
+// alternating in the same rounds; figures are medians. Goal: the pair costs
+// at most twice the baseline.
+#include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "natives/SceneBindings.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
@@ -11,13 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -52,14 +52,9 @@ class NativesBench {
 public:
     NativesBench()
     {
-        mDir = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
-        Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
-                                    "<object><properties name=\"lamp\"/></object></resource>");
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
+        mFolder.Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
+                                            "<object><properties name=\"lamp\"/></object></resource>");
         Kite::ScriptBindings::Install(&Kite::SceneScriptBindings());
         InitLua();
         mScene = std::make_unique<Kite::McfFile>("bench", false);
@@ -73,44 +68,27 @@ public:
         mScene.reset();
         CloseLua();
         Kite::ScriptBindings::Uninstall(&Kite::SceneScriptBindings());
-        std::filesystem::current_path(mPrevious);
-        std::filesystem::remove_all(mDir);
     }
 
-    // Seconds for one call of the global function.
-    static double Time(const char* function)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        CallLuaFunction(function, gLuaScene);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    // One call of the global function.
+    static void Call(const char* function) { CallLuaFunction(function, gLuaScene); }
 
 private:
-    static void Write(const std::string& path, const std::string& text)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::string mDir;
-    std::filesystem::path mPrevious;
+    TempGameDir mFolder;
     std::unique_ptr<Kite::McfFile> mScene;
 };
 
 void GetObjectSetObjectPair(benchmark::State& state)
 {
     NativesBench bench;
-    double pair = 0, baseline = 0;
-    for (auto _ : state) {
-        pair += NativesBench::Time("pair");
-        baseline += NativesBench::Time("baseline");
-    }
-    const double runs = static_cast<double>(state.iterations()) * kCallsPerRun;
-    state.counters["pair_ns"] = pair / runs * 1e9;
-    state.counters["baseline_ns"] = baseline / runs * 1e9;
-    state.counters["ratio"] = baseline > 0 ? pair / baseline : 0;
-    state.counters["goal"] = kGoal;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state, [] { NativesBench::Call("pair"); }, [] { NativesBench::Call("baseline"); });
+    bench::ReportRatioToBaseline(state, "getobject and setobject (medians)",
+                                 bench::Median(rounds.work) / kCallsPerRun * 1e6, "us",
+                                 "the interpreter alone doing the same work",
+                                 bench::Median(rounds.baseline) / kCallsPerRun * 1e6, kGoal);
 }
-BENCHMARK(GetObjectSetObjectPair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GetObjectSetObjectPair)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
