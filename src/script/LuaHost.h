@@ -8,7 +8,8 @@
 //
 // Every operation does nothing (false, 0) while there is no state. Script
 // errors never reach the engine: a script that fails to load or raises an
-// error is abandoned and the engine carries on.
+// error is abandoned and the engine carries on. So is a script that runs
+// too long: every call into the interpreter is bounded (LuaWorkBudget.h).
 //
 // The host knows scenes and objects only by pointer; what it needs of them
 // and of the application comes through ScriptBindings and ScriptSettings.

@@ -1,0 +1,139 @@
+#include "script/LuaWorkBudget.h"
+
+#include "base/DataLog.h"
+#include "base/FileUtil.h"
+#include "script/LuaHost.h"
+#include "script/ScriptBindings.h"
+
+#include <lua.hpp>
+
+#include <exception>
+
+namespace {
+
+// What the running frame has counted so far, and the innermost engine call
+// running in it.
+struct Work {
+    long long used = 0;
+    bool spent = false;
+    LuaCall* innermost = nullptr;
+};
+Work gWork;
+
+void CountHook(lua_State* L, lua_Debug*);
+
+void SetHookStep(lua_State* L, int step) { lua_sethook(L, CountHook, LUA_MASKCOUNT, step); }
+
+// A fresh count. The main thread is back at the coarse step when a stop
+// left it at single steps; the few instructions it counted towards its next
+// hook call are not worth a reset on every call.
+void Renew()
+{
+    gWork.used = 0;
+    if (gWork.spent) {
+        gWork.spent = false;
+        if (gLuaState)
+            SetHookStep(gLuaState, kLuaHookStep);
+    }
+}
+
+// The scene a script acts on, for the log; the context is read only while
+// its scene still lives.
+std::string ContextSceneText()
+{
+    const Kite::ScriptBindings* bindings = Kite::ScriptBindings::Installed();
+    if (!bindings || !gLuaScene || !bindings->IsLiveScene(gLuaScene))
+        return std::string();
+    return " in scene \"" + bindings->SceneName(*gLuaScene) + "\"";
+}
+
+// Runs inside the interpreter: nothing may throw from here but the script
+// error itself.
+void ReportStop() noexcept
+{
+    try {
+        LogBadData(RunningLuaScriptName(),
+                   FormatString("ran %lld Lua instructions in one frame%s (a loop that never ends?); the script is "
+                                "stopped",
+                                kLuaInstructionBudget, ContextSceneText().c_str()));
+    } catch (const std::exception&) {
+    }
+}
+
+void CountHook(lua_State* L, lua_Debug*)
+{
+    const int step = lua_gethookcount(L);
+    gWork.used += step;
+    if (gWork.used < kLuaInstructionBudget) {
+        // A thread left at single steps by an earlier stop.
+        if (step != kLuaHookStep)
+            SetHookStep(L, kLuaHookStep);
+        return;
+    }
+    if (!gWork.spent) {
+        gWork.spent = true;
+        ReportStop();
+    }
+    // From now on every instruction raises the stop again: a script that
+    // catches it (pcall, a coroutine) is stopped at its next instruction,
+    // and so is each caller up to the engine.
+    SetHookStep(L, 1);
+    if (gLuaState && gLuaState != L)
+        SetHookStep(gLuaState, 1);
+    lua_pushliteral(L, "script stopped: too many instructions in one frame");
+    lua_error(L);
+}
+
+} // namespace
+
+void InstallLuaWorkBudget(lua_State* L)
+{
+    SetHookStep(L, kLuaHookStep);
+    gWork.used = 0;
+    gWork.spent = false;
+}
+
+bool LuaWorkSpent() { return gWork.spent; }
+
+std::string RunningLuaScriptName() { return gWork.innermost ? gWork.innermost->Name() : std::string("a script"); }
+
+LuaCall::LuaCall(std::string_view first, std::string_view second)
+    : mFirst(first), mSecond(second), mOuter(gWork.innermost)
+{
+    if (!mOuter)
+        Renew();
+    gWork.innermost = this;
+}
+
+LuaCall::~LuaCall()
+{
+    gWork.innermost = mOuter;
+    if (!mOuter)
+        Renew();
+}
+
+std::string LuaCall::Name() const
+{
+    std::string name(mFirst);
+    if (!mSecond.empty()) {
+        name += '.';
+        name += mSecond;
+    }
+    return name;
+}
+
+LuaWorkFrame::LuaWorkFrame() : mUsed(gWork.used), mSpent(gWork.spent), mInnermost(gWork.innermost)
+{
+    gWork.innermost = nullptr;
+    Renew();
+}
+
+LuaWorkFrame::~LuaWorkFrame()
+{
+    Renew();
+    gWork.used = mUsed;
+    gWork.spent = mSpent;
+    gWork.innermost = mInnermost;
+    if (mSpent && gLuaState)
+        SetHookStep(gLuaState, 1);
+}
