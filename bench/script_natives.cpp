@@ -3,10 +3,20 @@
 // by the interpreter alone (a table made with the same fields, and a table
 // walked and written into a plain table). Goal: the pair costs at most
 // twice the baseline.
+//
+// Cost of the work bound on script calls: the same script function called
+// as the engine calls every script (the count hook on, one bounded call),
+// against the same call with the hook off, in interleaved rounds, for the
+// pair of natives above (what scripts mostly do) and for plain script logic
+// (tables, loops and texts, the interpreter's worst case), and for short
+// calls that do next to nothing (a scene event that finds no handler, where
+// the bound's own cost per call shows most). Goal: at most 5 % more time.
 #include "natives/SceneBindings.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "script/LuaWorkBudget.h"
 #include "script/ScriptBindings.h"
+#include "support/BenchRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -18,11 +28,13 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr double kGoal = 2.0;
 constexpr int kCallsPerRun = 1000;
+constexpr double kHookGoal = 1.05;
 
 const char* const kScripts = R"(
     function pair()
@@ -45,6 +57,31 @@ const char* const kScripts = R"(
             local t = get()
             set({ x = t.x + 1, y = t.y, alpha = 200, rotation = 5 })
         end
+    end
+    local names = { 'door', 'box', 'lamp', 'key', 'coin', 'gem', 'map', 'note' }
+    function logic()
+        local count = 0
+        for i = 1, 1000 do
+            local t = {}
+            for j, name in ipairs(names) do t[name] = j * i % 7 end
+            for _, v in pairs(t) do
+                if v > 3 then count = count + 1 end
+            end
+            count = count + #(names[i % #names + 1] .. i)
+        end
+        return count
+    end
+    -- The engine's most frequent call: a scene event that finds no handler.
+    function CheckGlobal(className, handlerName)
+        local class = rawget(_G, className)
+        if type(class) ~= 'table' then return 0 end
+        local handler = class[handlerName]
+        if type(handler) ~= 'function' then return 0 end
+        handler()
+        return 1
+    end
+    function short()
+        return CheckGlobal('class_bench', '_mousemove')
     end
 )";
 
@@ -85,6 +122,30 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // Seconds for a number of calls of the global function, straight
+    // through the interpreter: as the engine calls it (each call bounded),
+    // or with the count hook off.
+    static double TimeCalls(const char* function, bool bounded, int calls)
+    {
+        lua_State* L = gLuaState;
+        if (bounded)
+            InstallLuaWorkBudget(L);
+        else
+            lua_sethook(L, nullptr, 0, 0);
+        const double start = bench::Now();
+        for (int i = 0; i < calls; ++i) {
+            if (bounded) {
+                LuaCall call(function);
+                lua_getglobal(L, function);
+                lua_pcall(L, 0, 0, 0);
+            } else {
+                lua_getglobal(L, function);
+                lua_pcall(L, 0, 0, 0);
+            }
+        }
+        return bench::Now() - start;
+    }
+
 private:
     static void Write(const std::string& path, const std::string& text)
     {
@@ -111,6 +172,26 @@ void GetObjectSetObjectPair(benchmark::State& state)
     state.counters["goal"] = kGoal;
 }
 BENCHMARK(GetObjectSetObjectPair)->Unit(benchmark::kMicrosecond);
+
+// The same calls with the work bound and without it, interleaved; the
+// ratio of the medians against the goal.
+void HookOverhead(benchmark::State& state, const char* function, int calls, const char* what)
+{
+    NativesBench bench;
+    std::vector<double> bounded, bare;
+    for (auto _ : state) {
+        bounded.push_back(NativesBench::TimeCalls(function, true, calls));
+        bare.push_back(NativesBench::TimeCalls(function, false, calls));
+    }
+    const double withHook = bench::Median(bounded) / calls, without = bench::Median(bare) / calls;
+    state.counters["bounded_ns"] = withHook * 1e9;
+    state.counters["bare_ns"] = without * 1e9;
+    bench::ReportRatio(state, std::string(what) + " with the work bound vs without", without > 0 ? withHook / without : 0,
+                       kHookGoal, false);
+}
+BENCHMARK_CAPTURE(HookOverhead, natives, "pair", 1, "getobject/setobject pairs")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HookOverhead, logic, "logic", 1, "plain script logic")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HookOverhead, short_calls, "short", 1000, "handler tests that find none")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
