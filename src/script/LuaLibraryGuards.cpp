@@ -79,6 +79,58 @@ int Xpcall(lua_State* L)
     return ReturnAll(L, LUA_OK, 0);
 }
 
+// Calls upvalue 1 with the arguments, returning all it returns.
+int CallFirstUpvalue(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// "coroutine.resume" (thread, arguments...): the standard one (upvalue 1),
+// the resume charged.
+int Resume(lua_State* L)
+{
+    ChargeLuaResume(L, lua_tothread(L, 1));
+    return CallFirstUpvalue(L);
+}
+
+// The function that "coroutine.wrap" gives: the standard one (upvalue 1),
+// each call a resume of its thread (upvalue 2), charged.
+int WrappedResume(lua_State* L)
+{
+    ChargeLuaResume(L, lua_tothread(L, lua_upvalueindex(2)));
+    return CallFirstUpvalue(L);
+}
+
+// "coroutine.wrap" (function): the standard one (upvalue 1), its function
+// guarded.
+int Wrap(lua_State* L)
+{
+    lua_settop(L, 1);
+    CallFirstUpvalue(L);
+    if (lua_getupvalue(L, 1, 1) && lua_type(L, -1) == LUA_TTHREAD) {
+        lua_pushcclosure(L, WrappedResume, 2);
+        return 1;
+    }
+    // Not as expected: no script gets a resume that is not charged.
+    return luaL_error(L, "coroutine.wrap is not available");
+}
+
+// Replaces the library's function of that name, when there is one, with the
+// guard, which gets the standard function as its upvalue.
+void GuardFunction(lua_State* L, int library, const char* name, lua_CFunction guard)
+{
+    lua_getfield(L, library, name);
+    if (lua_isfunction(L, -1)) {
+        lua_pushcclosure(L, guard, 1);
+        lua_setfield(L, library, name);
+    } else {
+        lua_pop(L, 1);
+    }
+}
+
 // Open files take their methods from a table of their own, and their
 // metatable answers no script: a finalizer put into it would run for every
 // file.
@@ -114,13 +166,16 @@ void GuardLuaLibraries(lua_State* L)
     lua_pushcfunction(L, SetMetatable);
     lua_setglobal(L, "setmetatable");
 
-    lua_getglobal(L, "xpcall");
-    if (lua_isfunction(L, -1)) {
-        lua_pushcclosure(L, Xpcall, 1);
-        lua_setglobal(L, "xpcall");
-    } else {
-        lua_pop(L, 1);
+    lua_pushglobaltable(L);
+    GuardFunction(L, lua_gettop(L), "xpcall", Xpcall);
+    lua_pop(L, 1);
+
+    lua_getglobal(L, "coroutine");
+    if (lua_istable(L, -1)) {
+        GuardFunction(L, lua_gettop(L), "resume", Resume);
+        GuardFunction(L, lua_gettop(L), "wrap", Wrap);
     }
+    lua_pop(L, 1);
 
     lua_getglobal(L, "debug");
     if (lua_istable(L, -1)) {

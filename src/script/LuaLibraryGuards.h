@@ -15,6 +15,10 @@ struct lua_State;
 //   which reach every metatable, are gone;
 // - the message handler of "xpcall", which runs with the hook off when the
 //   error is the stop itself: a stopped script's handler is not run, and
-//   the stop passes on unchanged.
+//   the stop passes on unchanged;
+// - coroutines, whose instructions the hook counts in steps: a coroutine
+//   that ends or yields within its step would not count, so
+//   "coroutine.resume" and the functions of "coroutine.wrap" charge each
+//   resume a step.
 // Runs in protected mode once the standard libraries are open.
 void GuardLuaLibraries(lua_State* L);

@@ -60,28 +60,38 @@ void ReportStop() noexcept
     }
 }
 
+// The step a thread counts in: coroutines count in finer steps, as each of
+// their resumes is charged a step for what the hook may not see of it.
+int NormalStep(lua_State* L) { return L == gLuaState ? kLuaHookStep : kLuaCoroutineStep; }
+
+// Stops the running script. From now on every instruction raises the stop
+// again: a script that catches it (pcall, a coroutine) is stopped at its
+// next instruction, and so is each caller up to the engine.
+int Stop(lua_State* L)
+{
+    if (!gWork.spent) {
+        gWork.spent = true;
+        ReportStop();
+    }
+    SetHookStep(L, 1);
+    if (gLuaState && gLuaState != L)
+        SetHookStep(gLuaState, 1);
+    lua_pushliteral(L, "script stopped: too many instructions in one frame");
+    return lua_error(L);
+}
+
 void CountHook(lua_State* L, lua_Debug*)
 {
     const int step = lua_gethookcount(L);
     gWork.used += step;
     if (gWork.used < kLuaInstructionBudget) {
-        // A thread left at single steps by an earlier stop.
-        if (step != kLuaHookStep)
-            SetHookStep(L, kLuaHookStep);
+        // A thread left at single steps by an earlier stop, or a coroutine
+        // that has not been resumed yet.
+        if (step != NormalStep(L))
+            SetHookStep(L, NormalStep(L));
         return;
     }
-    if (!gWork.spent) {
-        gWork.spent = true;
-        ReportStop();
-    }
-    // From now on every instruction raises the stop again: a script that
-    // catches it (pcall, a coroutine) is stopped at its next instruction,
-    // and so is each caller up to the engine.
-    SetHookStep(L, 1);
-    if (gLuaState && gLuaState != L)
-        SetHookStep(gLuaState, 1);
-    lua_pushliteral(L, "script stopped: too many instructions in one frame");
-    lua_error(L);
+    Stop(L);
 }
 
 } // namespace
@@ -91,6 +101,17 @@ void InstallLuaWorkBudget(lua_State* L)
     SetHookStep(L, kLuaHookStep);
     gWork.used = 0;
     gWork.spent = false;
+}
+
+void ChargeLuaResume(lua_State* L, lua_State* thread)
+{
+    gWork.used += kLuaCoroutineStep;
+    if (gWork.used >= kLuaInstructionBudget)
+        Stop(L);
+    // A thread's count starts afresh when its step is set: never that of
+    // the running thread or of the main one, which the charge does not cover.
+    if (thread && thread != L && thread != gLuaState)
+        SetHookStep(thread, kLuaCoroutineStep);
 }
 
 bool LuaWorkSpent() { return gWork.spent; }

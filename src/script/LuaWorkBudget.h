@@ -22,9 +22,20 @@ constexpr long long kLuaInstructionBudget = 250'000'000;
 // Instructions between two calls of the count hook.
 constexpr int kLuaHookStep = 10'000;
 
+// Instructions between two calls of the count hook in a coroutine. A
+// coroutine that ends or yields before its step is over is never seen by
+// the hook: every resume is charged a step up front instead, so that trees
+// of short coroutines count too.
+constexpr int kLuaCoroutineStep = 1'000;
+
 // Puts the count hook on a new state; the threads that scripts make inherit
 // it.
 void InstallLuaWorkBudget(lua_State* L);
+// Charges the resume of a coroutine (the thread, or null when it is none)
+// from L a coroutine step, and starts the thread's count afresh; raises the
+// stop in L when that spends the budget. Called by the script functions
+// that resume coroutines, before they resume.
+void ChargeLuaResume(lua_State* L, lua_State* thread);
 // True once the running call has spent the budget: until the next outermost
 // call or frame, every script instruction raises the stop again, so a
 // script that catches the error cannot go on.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -137,6 +138,14 @@ TEST_F(LuaWorkBudgetTest, TheStopCannotBeCaughtOrSwitchedOff)
         {"a coroutine", "while true do coroutine.resume(coroutine.create(spin)) end"},
         {"a wrapped coroutine", "while true do pcall(coroutine.wrap(spin)) end"},
         {"the hook switched off", "pcall(debug.sethook) spin()"},
+        // Trees of coroutines that each run a few instructions, fewer than
+        // the count hook's step.
+        {"short wrapped coroutines", "local function tree(depth) for i = 1, 3 do "
+                                     "if depth > 0 then coroutine.wrap(tree)(depth - 1) end end end "
+                                     "while true do coroutine.wrap(tree)(20) end"},
+        {"short resumed coroutines", "local function tree(depth) for i = 1, 3 do "
+                                     "if depth > 0 then coroutine.resume(coroutine.create(tree), depth - 1) end end end "
+                                     "while true do coroutine.resume(coroutine.create(tree), 20) end"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(EndsWithin(kLimit, [&] {
@@ -173,6 +182,16 @@ TEST_F(LuaWorkBudgetTest, LongFiniteScriptsAreNotStopped)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(CallLuaFunction("work"));
     EXPECT_EQ(LuaGlobalText("calls"), "3");
+    // Coroutines work as before, and one call may resume them many times.
+    ASSERT_TRUE(RunLuaString("local gen = coroutine.wrap(function() for i = 1, 20000 do coroutine.yield(i) end end) "
+                             "sum = 0 for i = 1, 20000 do sum = sum + gen() end "
+                             "local co = coroutine.create(function(a) return 2 * coroutine.yield(a + 1) end) "
+                             "ok1, first = coroutine.resume(co, 1) ok2, second = coroutine.resume(co, 5) "
+                             "ended = tostring(coroutine.resume(co)) "
+                             "ok, message = pcall(coroutine.wrap(function() error('boom', 0) end)) ok = tostring(ok)"));
+    for (const auto& [name, value] : {std::pair{"sum", "200010000"}, {"first", "2"}, {"second", "10"},
+                                      {"ended", "false"}, {"ok", "false"}, {"message", "boom"}})
+        EXPECT_EQ(LuaGlobalText(name), value) << name;
     EXPECT_TRUE(log.mLines.empty()) << log.All();
 }
 
