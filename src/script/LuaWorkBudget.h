@@ -5,7 +5,8 @@
 // A bound on the work scripts do: every engine call into the interpreter
 // counts the instructions it runs (a count hook), and once a call (with the
 // calls it makes, and all within one frame) has run kLuaInstructionBudget
-// of them the running script is stopped with a script error. The stop is
+// of them, or the calls of one frame together kLuaFrameInstructionBudget,
+// the running script is stopped with a script error. The stop is
 // named in the log once per script, and the engine carries on: the next
 // call and the next frame run as usual.
 //
@@ -19,6 +20,11 @@ struct lua_State;
 // instructions a second with the hook on), far above what any frame's
 // scripts legitimately do.
 constexpr long long kLuaInstructionBudget = 250'000'000;
+// What the calls of one frame may run together: the frame of a game whose
+// scripts never end (a handler of every object, a queue of delayed
+// scripts) ends in a few seconds all the same. Calls outside frames
+// (loading, set-up) have their own budgets only.
+constexpr long long kLuaFrameInstructionBudget = 4 * kLuaInstructionBudget;
 // Instructions between two calls of the count hook.
 constexpr int kLuaHookStep = 10'000;
 
@@ -73,7 +79,7 @@ public:
     LuaWorkFrame& operator=(const LuaWorkFrame&) = delete;
 
 private:
-    long long mUsed;
-    bool mSpent;
+    long long mUsed, mFrameUsed;
+    bool mInFrame, mSpent;
     LuaCall* mInnermost;
 };

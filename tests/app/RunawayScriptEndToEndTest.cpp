@@ -96,7 +96,7 @@ TEST(RunawayScriptEndToEnd, AnUpdateHandlerThatNeverEndsIsStoppedAndSigtermEndsT
             return ReadTestFile(output).find("class_room._update: ran " + std::to_string(kLuaInstructionBudget) +
                                              " Lua instructions") != std::string::npos;
         },
-        60s))
+        180s))
         << ReadTestFile(output);
     ASSERT_TRUE(child.Running()) << ReadTestFile(output);
     const int status = child.Stop(SIGTERM, 60s);

@@ -222,6 +222,37 @@ TEST_F(LuaWorkBudgetTest, ANestedFrameCountsForItself)
     }));
 }
 
+// The calls of one frame together: once they have run the frame's budget,
+// the frame's other calls are stopped at their first instruction, and the
+// next frame runs as usual.
+TEST_F(LuaWorkBudgetTest, AFrameOfManyScriptsThatNeverEndEnds)
+{
+    EXPECT_TRUE(EndsWithin(kLimit, [&] {
+        scene = std::make_unique<Kite::McfFile>("holder", false);
+        SetLuaContext(scene.get(), nullptr);
+        LogCapture log;
+        {
+            LuaWorkFrame frame;
+            ASSERT_TRUE(RunLuaString("for i = 1, 1000 do delay(0, 'spin()') end delay(0, 'late = 1')"));
+            UpdateLua(1);
+            EXPECT_EQ(DelayedScriptCount(), 0u);
+            EXPECT_EQ(LuaGlobalText("late"), "<nil>");
+            EXPECT_FALSE(RunLuaString("late = 1", "=late"));
+            EXPECT_EQ(LuaGlobalText("late"), "<nil>");
+        }
+        {
+            LuaWorkFrame frame;
+            ExpectTheNextCallRuns("the next frame");
+        }
+        const std::string frameLine = ": the scripts of one frame ran " +
+                                      std::to_string(kLuaFrameInstructionBudget) + " Lua instructions together";
+        EXPECT_EQ(log.Count({StopLine("delay")}), 1) << log.All();
+        EXPECT_EQ(log.Count({"delay" + frameLine}), 1) << log.All();
+        EXPECT_EQ(log.Count({"late" + frameLine}), 1) << log.All();
+        EXPECT_EQ(log.mLines.size(), 3u) << log.All();
+    }));
+}
+
 // Finalizers run with the count hook off: no script code ever runs as one,
 // during play or when the state closes.
 TEST_F(LuaWorkBudgetTest, ScriptsGetNoFinalizers)
