@@ -1,14 +1,17 @@
 // Two board puzzles at their heaviest: the maze's draw over a 64 x 64 map
-// (hedges, the figure in its window and the fog over every cell), with the
-// scene's own main pass as the baseline measured in the same run; and the
-// virus field's update with 200 bodies (viruses and resting bubbles), with
-// one plain sweep over all pairs of bodies as the baseline. Goals: the maze
-// draw under 4 ms (a quarter of the 16 ms frame) on the software renderer,
-// the virus update under 2 ms.
+// (the scene's main pass, hedges, the figure in its window and the fog over
+// every cell) on the software and the accelerated renderer
+// (--renderer=software|accelerated|both; the accelerated one under
+// `xvfb-run -a`), with bare SDL issuing the same drawing calls as the
+// baseline measured in the same run; and the virus field's update with 200
+// bodies (viruses and resting bubbles), with one plain sweep over all pairs
+// of bodies as the baseline. Goals: the maze draw under 4 ms (a quarter of
+// the 16 ms frame) on both renderers, the virus update under 2 ms.
 #include "BenchFiles.h"
 #include "BenchPuzzleHost.h"
 #include "AppView.h"
 #include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
 #include "base/Random.h"
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,21 +60,12 @@ struct Folder {
     Folder()
     {
         dir = bench::EnterNewGameFolder("/tmp/kite-bench-board-XXXXXX");
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = static_cast<char>(128);
-        tga[14] = 64;
-        tga[16] = 32;
-        tga[17] = 0x28;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const bool hedge = x < 64 && (x * 7 + y * 3) % 5 == 0 && !(x == 15 && y == 5);
-                const unsigned char b = x < 64 ? (hedge ? 255 : 0) : 0x40;
-                tga += static_cast<char>(b);
-                tga += static_cast<char>(x < 64 ? 0 : 0xA0);
-                tga += static_cast<char>(x < 64 ? 0 : 0x60);
-                tga += static_cast<char>(0xFF);
-            }
+        const std::string tga = bench::Tga(128, 64, [](int x, int y) -> uint32_t {
+            if (x >= 64)
+                return 0xFF60A040u;
+            const bool hedge = (x * 7 + y * 3) % 5 == 0 && !(x == 15 && y == 5);
+            return hedge ? 0xFF0000FFu : 0xFF000000u;
+        });
         std::string maze = Obj("MAP", 10, 10, 64, 64) + Obj("FRONT", 320, 470, 20, 10, 64) +
                            Obj("BUSH_1", 0, 0, 30, 30, 64) + Obj("SMOKE", 0, 0, 40, 40, 64) +
                            Obj("OK", 600, 40, 20, 20, 64) + Obj("BACKDROP", 320, 240, 64, 64, 64);
@@ -82,8 +77,7 @@ struct Folder {
         for (const auto& [name, objects] : {std::pair<std::string, std::string>{"bench_maze", maze},
                                             std::pair<std::string, std::string>{"bench_virus", virus}}) {
             WriteFile("data/xml/" + name + ".xml", "<resource>" + objects + "</resource>");
-            WriteFile("data/" + name + "/" + name + ".tga", tga);
-            WriteFile("data/" + name + "/" + name + ".gif", "placeholder");
+            bench::WriteScenePicture(name, tga);
         }
         InitLua();
     }
@@ -96,19 +90,24 @@ Folder& TheFolder()
     return folder;
 }
 
-struct View : bench::AppView {
-    View() : AppView(bench::RendererKind::Software) {}
-};
-
-void BM_MazeDraw64(benchmark::State& state)
+// The maze's draw over a 64 x 64 map on one renderer: with the scene at
+// the widescreen offset (the figure's start cell then lies off the screen)
+// or, for range(0) 1, moved so that the figure stands in view while the fog
+// round it thins. Each frame is recorded and replayed as bare SDL (the same
+// calls with the same textures and states, issued straight to SDL), so the
+// ratio compares the same drawing; both are flushed and waited for.
+void MazeDraw64(benchmark::State& state, bench::RendererKind kind)
 {
+    const bool figureInView = state.range(0) != 0;
     TheFolder();
-    View view;
+    bench::AppView view(kind);
     if (!view.stage.ReadyFor(state))
         return;
+    SDL_Renderer* renderer = view.stage.Renderer();
     Kite::McfFile scene("bench_maze", false);
     scene.LoadImages();
-    scene.fOffsetX = 171;
+    scene.fOffsetX = figureInView ? -600 : 171;
+    scene.fOffsetY = figureInView ? -610 : 0;
     BenchHost host;
     auto puzzle = Kite::MakeScreenPuzzle("maze", &scene, host);
     auto* maze = dynamic_cast<Kite::CMaze*>(puzzle.get());
@@ -118,33 +117,38 @@ void BM_MazeDraw64(benchmark::State& state)
         state.SkipWithError("no 64 x 64 grid");
         return;
     }
-    Clock::duration mazeTime{}, sceneTime{};
+    bench::SdlRecording recording;
+    std::vector<double> engine, bare;
     for (auto _ : state) {
         puzzle->Update(2);
-        auto t0 = Clock::now();
-        scene.Draw(&dc, 0);
-        dc.Flush();
-        auto t1 = Clock::now();
-        puzzle->Draw(&dc);
-        dc.Flush();
-        auto t2 = Clock::now();
-        sceneTime += t1 - t0;
-        mazeTime += t2 - t1;
+        const bench::FrameTimes times = bench::TimeAgainstBareSdl(renderer, recording, [&] {
+            puzzle->Draw(&dc);
+            dc.Flush();
+        });
+        engine.push_back(times.engine);
+        bare.push_back(times.bare);
+        state.SetIterationTime(times.engine);
     }
-    const double maze_ms = std::chrono::duration<double, std::milli>(mazeTime).count() / state.iterations();
-    const double scene_ms = std::chrono::duration<double, std::milli>(sceneTime).count() / state.iterations();
-    state.counters["maze_ms"] = maze_ms;
-    state.counters["scene_pass_ms"] = scene_ms;
-    state.counters["maze_vs_scene_pass"] = scene_ms > 0 ? maze_ms / scene_ms : 0;
-    bench::ReportUpperGoal(state, "maze draw, 4096 cells", maze_ms, 4.0, "ms");
+    bench::ClearAndFinish(renderer);
+    puzzle->Draw(&dc);
+    dc.Flush();
     view.stage.CheckDrawn(state);
+    const double engineMs = bench::Median(engine) * 1e3, bareMs = bench::Median(bare) * 1e3;
+    state.counters["maze_ms"] = engineMs;
+    state.counters["triangles"] = static_cast<double>(recording.Triangles());
+    state.counters["draws"] = static_cast<double>(recording.Draws());
+    bench::ReportUpperGoalWithBaseline(
+        state,
+        std::string("maze draw, 4096 cells") + (figureInView ? ", fog thinning in view" : "") + ", on " +
+            view.stage.DriverName() + " (medians)",
+        engineMs, 4.0, "ms", "bare SDL issuing the same calls", bareMs);
     puzzle.reset();
 }
 
 void BM_VirusUpdate200(benchmark::State& state)
 {
     TheFolder();
-    View view;
+    bench::AppView view(bench::RendererKind::Software);
     if (!view.stage.ReadyFor(state))
         return;
     Kite::McfFile scene("bench_virus", false);
@@ -204,7 +208,19 @@ void BM_VirusUpdate200(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MazeDraw64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VirusUpdate200)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (bench::RendererKind kind : bench::RenderersFromOption(&argc, argv))
+        benchmark::RegisterBenchmark((std::string("MazeDraw64/") + bench::KindName(kind)).c_str(), MazeDraw64, kind)
+            ->ArgName("figure_in_view")
+            ->Arg(0)
+            ->Arg(1)
+            ->UseManualTime()
+            ->Iterations(60)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("VirusUpdate200", BM_VirusUpdate200)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,20 +1,29 @@
-// Per-frame cost of each puzzle of the carry-and-drop family and of the
-// scene controllers: one frame is the scene's update, the puzzle's update,
-// DrawUnderPanel, the scene's main pass, the puzzle's Draw, the overlay
-// pass and DrawOverlay, flushed. The baseline, measured in the same run, is
-// the scene's own part of the same frame ("scene_us"); "puzzle_us" is the
-// puzzle's part and "puzzle_share" its share of the frame. Goal: the whole
-// frame under 2 ms, an eighth of the 16 ms frame (puzzles that draw all
-// their pieces themselves, like the gear train and the plates, have a high
-// share by nature). A second set measures CGears::UpdateDrive with
-// every loose gear on a rod in one long chain from the driver to the
-// target. Frames run on the software and the accelerated renderer
-// (--renderer=software|accelerated|both; the accelerated one under
-// `xvfb-run -a`), and each run checks that pixels were drawn.
+// Per-frame cost of every puzzle of the catalogue, one row of it after
+// another (its name as PUZZLE gives it), on the software and the
+// accelerated renderer (--renderer=software|accelerated|both; the
+// accelerated one under `xvfb-run -a`). Each puzzle plays on the scene that
+// the puzzle fuzz seeds give its class (fuzz/corpus/puzzle_play, written by
+// tools/make-puzzle-fuzz-seeds.py; the shortest-named seed of the row); a
+// row without a seed ("empty") gets an empty scene. Every object's frame is
+// cut from one 1366 x 768 opaque picture.
+//
+// One frame is some input as a player gives it, the scene's update, the
+// puzzle's update, a full-screen backdrop (as the screen behind a
+// close-up), DrawUnderPanel, the scene's main pass, the puzzle's Draw, the
+// overlay pass and DrawOverlay, flushed and waited for. Each frame is
+// recorded and replayed as bare SDL (the same drawing calls), the baseline
+// measured in the same run; "puzzle_us" and "scene_us" split the frame's
+// calls between the puzzle's and the rest (the wait for the drawing is in
+// neither). Goal: the frame within 1.1 x bare SDL's (the engine's own work
+// at most a tenth of the drawing); the frame itself is printed beside it
+// (the full-screen backdrop is most of it on the software renderer). A
+// second set measures CGears::UpdateDrive with every loose gear on a rod in
+// one long chain from the driver to the target.
 #include "BenchFiles.h"
 #include "BenchPuzzleHost.h"
 #include "AppView.h"
 #include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
 #include "effects/EventListener.h"
@@ -31,11 +40,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,58 +63,41 @@ std::string Obj(const std::string& name, int x, int y, int w = 40, int h = 40, c
            "\"/></object>";
 }
 
+constexpr int kOffsetX = 171; // the widescreen offset of a 1024-wide layout
+
 struct Case {
-    const char* puzzle;
-    std::string objects;
+    std::string puzzle;
+    std::string scene; // the scene file
 };
 
+// Every catalogue row with the scene of its fuzz seed (row byte, flags
+// byte, 16-bit length, the scene file, then operations that are not used
+// here).
 std::vector<Case> Cases()
 {
-    std::string goo, wires, gears, scales, weights, plates, net;
-    for (int n = 1; n <= 12; ++n)
-        goo += Obj("F" + std::to_string(n), 100 + 25 * n, 150) + Obj("STATIC_T" + std::to_string(n), 100 + 30 * n, 300);
-    for (int n = 1; n <= 19; ++n)
-        wires += Obj("P" + std::to_string(n), 40 + 28 * n, 200);
-    wires += Obj("HANDLE_LEFT", 114, 100) + Obj("HANDLE_RIGHT", 533, 100) + Obj("MAP", 300, 60) +
-             Obj("MAP_EMPTY", 300, 60) + Obj("EFFECT_GLOW", 300, 400);
-    for (int n = 1; n <= 17; ++n)
-        if (n != 13)
-            gears += Obj("ROD_" + std::to_string(n), 36 * n, 420, 10, 10);
-    for (const char* g : {"GEAR_RED", "GEAR_GREEN", "GEAR_BIG_1", "GEAR_BIG_2", "GEAR_BIG_3"})
-        gears += Obj(g, 100, 240, 64, 64);
-    for (int n = 1; n <= 4; ++n)
-        gears += Obj("GEAR_SMALL_" + std::to_string(n), 60, 60, 52, 52);
-    gears += Obj("STATIC", 300, 450) + Obj("PANEL", 300, 20, 40, 40, "t=\"0\"") + Obj("MESSAGE_PART", 300, 240);
-    for (int n = 1; n <= 5; ++n)
-        scales += Obj("S" + std::to_string(n), 100 * n, 400) + Obj("T" + std::to_string(n), 100 * n, 300);
-    scales += Obj("LEFT", 200, 150) + Obj("RIGHT", 440, 150) + Obj("BAR", 320, 100) + Obj("SCALES_LOW", 320, 200) +
-              Obj("SCALES_UP", 320, 160);
-    int x = 0;
-    for (const char* w : {"14", "31", "28", "23"})
-        weights += Obj(w, x += 110, 100, 40, 64);
-    weights += Obj("T14", 600, 450);
-    plates = Obj("PLATE_GREEN", 0, 0, 64, 14) + Obj("PLATE_RED", 0, 0, 64, 14) + Obj("PLATE_BLUE", 0, 0, 64, 14) +
-             Obj("CLOTH", 300, 240, 64, 40) + Obj("STATIC_2", 320, 470);
-    for (int n = 1; n <= 12; ++n)
-        net += Obj("rope_" + std::to_string(n), 300, 60 + 30 * n, 64, 12);
-    return {{"Goo", goo},
-            {"SwapWires", wires},
-            {"FireBox", Obj("EAGLE", 200, 200)},
-            {"gears", gears},
-            {"scales", scales},
-            {"Weights", weights},
-            {"Plates", plates},
-            {"Net", net},
-            {"Monkeys", Obj("B_1_2", 300, 300)},
-            {"tubes", Obj("TUBE", 300, 300)},
-            {"MechanismFX", Obj("SKELETON_HAND_FIRE", 300, 300) + Obj("SKELETON_HAND_FIRE_FX", 300, 280)},
-            // These two show nothing of their own (the fuse box is
-            // invisible, the page scrolls away): a backdrop that the
-            // controllers do not know makes the frame draw something (below
-            // the page, where the scroll ends).
-            {"02_corridor_spark",
-             Obj("STATIC_FuseBoxe_Closed", 300, 300, 40, 40, "t=\"0\"") + Obj("BACKDROP", 600, 500)},
-            {"VScroll", Obj("PAGE", 300, 300) + Obj("BACKDROP", 600, 1100)}};
+    const auto rows = Kite::PuzzleCatalogue();
+    std::vector<std::string> scenes(rows.size()), seedNames(rows.size());
+    for (const auto& entry : fs::directory_iterator(KITE_PUZZLE_SEEDS_DIR)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string data = bytes.str();
+        if (data.size() < 4)
+            continue;
+        const size_t row = static_cast<unsigned char>(data[0]) % rows.size();
+        const size_t length = static_cast<unsigned char>(data[2]) | static_cast<size_t>(static_cast<unsigned char>(data[3])) << 8;
+        const std::string name = entry.path().filename().string();
+        if (length > data.size() - 4 ||
+            (!seedNames[row].empty() && (seedNames[row].size() < name.size() ||
+                                         (seedNames[row].size() == name.size() && seedNames[row] < name))))
+            continue;
+        seedNames[row] = name;
+        scenes[row] = data.substr(4, length);
+    }
+    std::vector<Case> cases;
+    for (size_t row = 0; row < rows.size(); ++row)
+        cases.push_back({rows[row].name, scenes[row].empty() ? "<resource></resource>" : scenes[row]});
+    return cases;
 }
 
 class BenchHost : public bench::PuzzleHost {
@@ -121,57 +115,50 @@ public:
     int Difficulty() override { return 1; }
 };
 
-// The game folder, screen and drawing context, made once.
-struct Screen {
-    Screen()
+// An opaque gradient over the whole screen.
+uint32_t Gradient(int x, int y)
+{
+    return 0xFF000000u | static_cast<uint32_t>(x * 255 / 1366) << 16 | static_cast<uint32_t>(y * 255 / 768) << 8 | 0x40u;
+}
+
+// The game folder: the picture every scene's frames are cut from, the clue
+// pictures, made once.
+struct Folder {
+    Folder()
     {
         dir = bench::EnterNewGameFolder("/tmp/kite-bench-puzzles-XXXXXX");
-        // One 64 x 64 opaque atlas for every scene.
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = 64;
-        tga[14] = 64;
-        tga[16] = 32;
-        tga[17] = 0x28;
-        for (int i = 0; i < 64 * 64; ++i)
-            tga += std::string("\x60\xA0\x40\xFF", 4);
-        for (const Case& c : Cases()) {
-            const std::string name = "bench_" + std::to_string(index++);
-            WriteFile("data/xml/" + name + ".xml", "<resource>" + c.objects + "</resource>");
-            WriteFile("data/" + name + "/" + name + ".tga", tga);
-            WriteFile("data/" + name + "/" + name + ".gif", "placeholder");
-        }
-        WriteFile("data/pics/freq_hint.tga", tga);
+        const std::string picture = bench::Tga(1366, 768, Gradient);
+        bench::WriteScenePicture("bench_puzzle", picture);
+        bench::WriteScenePicture("bench_backdrop", picture);
+        const std::string clue = bench::Tga(64, 64, [](int, int) { return 0xFF40A060u; });
+        WriteFile("data/pics/freq_hint.tga", clue);
         WriteFile("data/pics/freq_hint.gif", "placeholder");
-        WriteFile("data/pics/monkeys_hint.tga", tga);
+        WriteFile("data/pics/monkeys_hint.tga", clue);
         WriteFile("data/pics/monkeys_hint.gif", "placeholder");
         InitLua();
     }
-    int index = 0;
     fs::path dir;
 };
 
-Screen& TheScreen()
+Folder& TheFolder()
 {
-    static Screen screen;
-    return screen;
+    static Folder folder;
+    return folder;
 }
 
 using View = bench::AppView;
 
-using Clock = std::chrono::steady_clock;
-
-void PuzzleFrame(benchmark::State& state, bench::RendererKind kind)
+void PuzzleFrame(benchmark::State& state, bench::RendererKind kind, const Case& c)
 {
-    TheScreen();
+    TheFolder();
     View view(kind);
     if (!view.stage.ReadyFor(state))
         return;
-    const std::vector<Case> cases = Cases();
-    const Case& c = cases[static_cast<size_t>(state.range(0))];
-    Kite::McfFile scene("bench_" + std::to_string(state.range(0)), false);
+    SDL_Renderer* renderer = view.stage.Renderer();
+    WriteFile("data/xml/bench_puzzle.xml", c.scene);
+    Kite::McfFile scene("bench_puzzle", false);
     scene.LoadImages();
-    scene.fOffsetX = 171;
+    scene.fOffsetX = kOffsetX;
     BenchHost host;
     auto puzzle = Kite::MakeScreenPuzzle(c.puzzle, &scene, host);
     if (!puzzle) {
@@ -179,48 +166,64 @@ void PuzzleFrame(benchmark::State& state, bench::RendererKind kind)
         return;
     }
     DrawContext& dc = view.dc;
-    Clock::duration puzzleTime{}, sceneTime{};
+    std::unique_ptr<Kite::Image> backdrop(gAppBase->GetImage("data/bench_backdrop/bench_backdrop"));
+    bench::SdlRecording recording;
+    std::vector<double> engine, bare, puzzleTimes, sceneTimes;
     int frame = 0;
     for (auto _ : state) {
         // Some input now and then, as a player gives it.
-        const int x = 171 + 100 + (frame * 37) % 400, y = 100 + (frame * 53) % 300;
-        auto t0 = Clock::now();
-        puzzle->MouseMove(x, y);
-        if (frame % 25 == 0)
-            puzzle->MouseDown(x, y, 1);
-        if (frame % 25 == 12)
-            puzzle->MouseUp(x, y, 1);
-        auto t1 = Clock::now();
-        scene.Update(2);
-        auto t2 = Clock::now();
-        puzzle->Update(2);
-        dc.SetClipRect(0, 0, 1366, 768);
-        puzzle->DrawUnderPanel(&dc);
-        auto t3 = Clock::now();
-        scene.Draw(&dc, 0);
-        auto t4 = Clock::now();
-        puzzle->Draw(&dc);
-        auto t5 = Clock::now();
-        scene.Draw(&dc, 1);
-        auto t6 = Clock::now();
-        puzzle->DrawOverlay(&dc);
-        dc.Flush();
-        auto t7 = Clock::now();
-        puzzleTime += (t1 - t0) + (t3 - t2) + (t5 - t4) + (t7 - t6);
-        sceneTime += (t2 - t1) + (t4 - t3) + (t6 - t5);
+        const int x = kOffsetX + 100 + (frame * 37) % 400, y = 100 + (frame * 53) % 300;
+        double puzzleSeconds = 0, sceneSeconds = 0;
+        const bench::FrameTimes times = bench::TimeAgainstBareSdl(renderer, recording, [&] {
+            const double t0 = bench::Now();
+            puzzle->MouseMove(x, y);
+            if (frame % 25 == 0)
+                puzzle->MouseDown(x, y, 1);
+            if (frame % 25 == 12)
+                puzzle->MouseUp(x, y, 1);
+            const double t1 = bench::Now();
+            scene.Update(2);
+            const double t2 = bench::Now();
+            puzzle->Update(2);
+            const double t3 = bench::Now();
+            dc.SetClipRect(0, 0, 1366, 768);
+            dc.DrawImage(backdrop.get(), 0, 0);
+            const double t4 = bench::Now();
+            puzzle->DrawUnderPanel(&dc);
+            const double t5 = bench::Now();
+            scene.Draw(&dc, 0);
+            const double t6 = bench::Now();
+            puzzle->Draw(&dc);
+            const double t7 = bench::Now();
+            scene.Draw(&dc, 1);
+            const double t8 = bench::Now();
+            puzzle->DrawOverlay(&dc);
+            dc.Flush();
+            const double t9 = bench::Now();
+            puzzleSeconds = (t1 - t0) + (t3 - t2) + (t5 - t4) + (t7 - t6) + (t9 - t8);
+            sceneSeconds = (t2 - t1) + (t4 - t3) + (t6 - t5) + (t8 - t7);
+        });
+        engine.push_back(times.engine);
+        bare.push_back(times.bare);
+        puzzleTimes.push_back(puzzleSeconds);
+        sceneTimes.push_back(sceneSeconds);
+        state.SetIterationTime(times.engine);
         ++frame;
     }
-    const double puzzleSeconds = std::chrono::duration<double>(puzzleTime).count();
-    const double sceneSeconds = std::chrono::duration<double>(sceneTime).count();
-    state.counters["puzzle_us"] = benchmark::Counter(puzzleSeconds * 1e6 / state.iterations());
-    state.counters["scene_us"] = benchmark::Counter(sceneSeconds * 1e6 / state.iterations());
-    state.counters["puzzle_share"] = puzzleSeconds / (puzzleSeconds + sceneSeconds);
-    state.counters["frame_vs_goal"] = (puzzleSeconds + sceneSeconds) / state.iterations() / 2e-3;
-    state.SetLabel(std::string(c.puzzle) + " on " + view.stage.DriverName() + " (goal: frame_vs_goal < 1)");
+    const double engineMs = bench::Median(engine) * 1e3, bareMs = bench::Median(bare) * 1e3;
+    state.counters["puzzle_us"] = bench::Median(puzzleTimes) * 1e6;
+    state.counters["scene_us"] = bench::Median(sceneTimes) * 1e6;
+    state.counters["draws"] = static_cast<double>(recording.Draws());
+    state.counters["frame_ms"] = engineMs;
+    state.counters["bare_sdl_ms"] = bareMs;
+    char what[200];
+    std::snprintf(what, sizeof what, "%s frame on %s (medians): %.3g ms, bare SDL issuing the same calls %.3g ms",
+                  c.puzzle.c_str(), view.stage.DriverName().c_str(), engineMs, bareMs);
+    bench::ReportRatio(state, what, bareMs > 0 ? engineMs / bareMs : 0, 1.1, false);
 
     // One more frame, checked for drawn pixels.
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
+    bench::ClearAndFinish(renderer);
+    dc.DrawImage(backdrop.get(), 0, 0);
     puzzle->DrawUnderPanel(&dc);
     scene.Draw(&dc, 0);
     puzzle->Draw(&dc);
@@ -233,7 +236,7 @@ void PuzzleFrame(benchmark::State& state, bench::RendererKind kind)
 
 void BM_GearsUpdateDrive(benchmark::State& state)
 {
-    TheScreen();
+    TheFolder();
     View view(bench::RendererKind::Software);
     if (!view.stage.ReadyFor(state))
         return;
@@ -277,10 +280,14 @@ void BM_GearsUpdateDrive(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    static const std::vector<Case> cases = Cases();
     for (bench::RendererKind kind : bench::RenderersFromOption(&argc, argv))
-        benchmark::RegisterBenchmark((std::string("PuzzleFrame/") + bench::KindName(kind)).c_str(), PuzzleFrame, kind)
-            ->DenseRange(0, 12)
-            ->Unit(benchmark::kMicrosecond);
+        for (const Case& c : cases)
+            benchmark::RegisterBenchmark(
+                (std::string("PuzzleFrame/") + bench::KindName(kind) + "/" + c.puzzle).c_str(), PuzzleFrame, kind, c)
+                ->UseManualTime()
+                ->Iterations(100)
+                ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("GearsUpdateDrive", BM_GearsUpdateDrive)->Unit(benchmark::kNanosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

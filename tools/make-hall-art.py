@@ -3,7 +3,8 @@
 pictures, and writes them as JPEG pairs (colour + grey alpha mask
 "<name>_.jpg"):
 
-- game/data/hall/hall_bg.jpg: the hall, 1024 x 768 (wall panels, floor);
+- game/data/hall/hall_bg.jpg: the hall, 1366 x 768, the game's width (wall
+  panels, floor, a tall window and a portrait on the right of the door);
 - game/data/hall/hall.jpg: its atlas of 512 x 512 (closed and open door, a
   lamp, the lamp's glow, a cabinet that opens the close-up, the archway to
   the puzzle room);
@@ -30,7 +31,7 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "d
 
 
 def hall_background():
-    c = Canvas(1024, 768)
+    c = Canvas(1366, 768)
     wall_top, wall_low, floor_y = (92, 70, 58), (58, 42, 36), 560
 
     def room(x, y):
@@ -43,9 +44,27 @@ def hall_background():
         t = (y - floor_y) / (768 - floor_y)
         board = (x + int((y - floor_y) * 0.6)) // 96 % 2
         return shade(mix((74, 52, 34), (110, 78, 50), t), 0.92 if board else 1.0)
-    c.fill(0, 0, 1024, 768, room)
+    c.fill(0, 0, 1366, 768, room)
     # A skirting board.
-    c.fill(0, floor_y - 14, 1024, 14, lambda x, y: (44, 30, 24))
+    c.fill(0, floor_y - 14, 1366, 14, lambda x, y: (44, 30, 24))
+
+    # A tall window on the right: night sky, the moon, a cross of bars.
+    def window(x, y):
+        if x < 10 or x >= 170 or y < 10 or y >= 290 or abs(x - 90) < 4 or abs(y - 150) < 4:
+            return (70, 48, 32)
+        sky = mix((16, 22, 54), (40, 50, 96), y / 290)
+        return mix(sky, (236, 234, 210), (16 - math.hypot(x - 128, y - 60)) / 3.0)
+    c.fill(1120, 130, 180, 300, window)
+    c.fill(1110, 426, 200, 12, lambda x, y: (96, 66, 40))
+
+    # A portrait in a gilt frame between the archway and the window.
+    def portrait(x, y):
+        if min(x, y, 119 - x, 159 - y) < 10:
+            return shade((196, 160, 80), 0.8 + 0.2 * math.sin((x + y) * 0.3))
+        face = math.hypot((x - 60) / 26, (y - 70) / 32) < 1
+        body = y > 100 and abs(x - 60) < 40 - (159 - y) * 0.2
+        return (210, 170, 140) if face else ((60, 40, 70) if body else mix((40, 50, 40), (24, 30, 24), y / 160))
+    c.fill(980, 160, 120, 160, portrait)
     c.save(os.path.join(DATA, "hall"), "hall_bg", with_alpha=False)
 
 

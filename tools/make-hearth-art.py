@@ -2,15 +2,18 @@
 """Draws the sample game's cut-scene and potion pictures and writes them as
 JPEG pairs (colour + grey alpha mask "<name>_.jpg"):
 
-- game/data/hearth/hearth_bg.jpg: a room with a fireplace, 1024 x 768;
+- game/data/hearth/hearth_bg.jpg: a room with a fireplace in the middle,
+  1366 x 768, the game's width;
 - game/data/hearth/hearth.jpg: its atlas of 512 x 512 (the cold hearth
   shown until the fire's video plays, a letter on the mantel, the window,
-  an arrow to the alchemist's table);
-- game/data/alchemy/alchemy_bg.jpg: the alchemist's table, 1024 x 768;
+  an arrow to the alchemist's table, the arrow back to the garden);
+- game/data/alchemy/alchemy_bg.jpg: the alchemist's table, 1366 x 768;
 - game/data/alchemy/alchemy.jpg: its atlas of 512 x 512 (the vial, the
-  recipe book, three ingredients, the back arrow);
+  recipe book, three ingredients, the back arrow, the glow of the potion
+  once it is ready);
 - game/data/introgui/introgui.jpg: the skip scene's atlas, 1024 x 128 (the
-  skip button and its highlight, an empty strip for the subtitle line);
+  skip button and its highlight, an empty strip for the text labels: the
+  button's word and the subtitle line);
 - game/data/images/recipe.jpg: the recipe shown over the vial, 128 x 96.
 
 The frame rectangles in data/xml/hearth.xml, alchemy.xml and introgui.xml
@@ -48,15 +51,19 @@ def stones(x, y, base):
 
 
 def hearth_background():
-    c = Canvas(1024, 768)
-    c.fill(0, 0, 1024, 560, lambda x, y: mix((70, 36, 30), (40, 22, 20), y / 560.0))
-    c.fill(0, 560, 1024, 208, lambda x, y: mix((96, 64, 40), (60, 40, 26), ((x // 96) % 2) * 0.3 + y / 400.0))
-    # The fireplace: a stone surround, the mantel and the dark opening.
-    c.fill(312, 265, 400, 330, lambda x, y: stones(x, y, (150, 140, 128)))
-    c.fill(292, 245, 440, 26, lambda x, y: mix((110, 70, 40), (80, 50, 30), y / 26.0))
-    c.fill(392, 395, 240, 180, lambda x, y: (12, 8, 8))
+    c = Canvas(1366, 768)
+    c.fill(0, 0, 1366, 560, lambda x, y: mix((70, 36, 30), (40, 22, 20), y / 560.0))
+    c.fill(0, 560, 1366, 208, lambda x, y: mix((96, 64, 40), (60, 40, 26), ((x // 96) % 2) * 0.3 + y / 400.0))
+    # The fireplace in the middle: a stone surround, the mantel and the dark
+    # opening (the fire's video and the cold hearth cover the opening).
+    c.fill(483, 265, 400, 330, lambda x, y: stones(x, y, (150, 140, 128)))
+    c.fill(463, 245, 440, 26, lambda x, y: mix((110, 70, 40), (80, 50, 30), y / 26.0))
+    c.fill(563, 395, 240, 180, lambda x, y: (12, 8, 8))
     # The window frame on the left wall.
     c.fill(70, 190, 180, 220, lambda x, y: (90, 60, 40))
+    # A doorway on the right wall, to the alchemist's table: warm light.
+    c.fill(1150, 250, 160, 310, lambda x, y: (90, 60, 40) if min(x, 159 - x, y) < 12 else
+           mix((230, 170, 90), (120, 70, 40), y / 310.0))
     c.save(os.path.join(DATA, "hearth"), "hearth_bg", with_alpha=False)
 
 
@@ -81,21 +88,23 @@ def hearth_atlas():
     # (256, 64, 48, 48): the arrow to the alchemist's table.
     arrow = lambda x, y: 255 if (abs(y - 24) < 6 and 6 < x < 30) or (x >= 26 and abs(y - 24) < 44 - x) else 0
     c.fill(256, 64, 48, 48, lambda x, y: (240, 220, 160), arrow)
+    # (320, 64, 48, 48): the arrow back to the garden, pointing down.
+    c.fill(320, 64, 48, 48, lambda x, y: (240, 220, 160), lambda x, y: arrow(y, x))
     c.save(os.path.join(DATA, "hearth"), "hearth")
 
 
 def alchemy_background():
-    c = Canvas(1024, 768)
-    c.fill(0, 0, 1024, 460, lambda x, y: mix((40, 44, 52), (26, 28, 34), y / 460.0))
+    c = Canvas(1366, 768)
+    c.fill(0, 0, 1366, 460, lambda x, y: mix((40, 44, 52), (26, 28, 34), y / 460.0))
     # Shelves with jars.
     for shelf_y in (120, 260):
-        c.fill(120, shelf_y, 784, 14, lambda x, y: (96, 66, 44))
-        for k in range(9):
+        c.fill(140, shelf_y, 1086, 14, lambda x, y: (96, 66, 44))
+        for k in range(13):
             colour = ((120, 60, 60), (60, 110, 70), (70, 80, 130))[k % 3]
-            c.fill(150 + k * 84, shelf_y - 70, 40, 70, lambda x, y, col=colour: col,
+            c.fill(170 + k * 84, shelf_y - 70, 40, 70, lambda x, y, col=colour: col,
                    lambda x, y: 255 if abs(x - 20) < 18 - max(0, 12 - y) else 0)
     # The table top.
-    c.fill(0, 460, 1024, 308, lambda x, y: mix((112, 78, 50), (74, 50, 32), y / 308.0 + 0.15 * noise(x // 40, y // 8)))
+    c.fill(0, 460, 1366, 308, lambda x, y: mix((112, 78, 50), (74, 50, 32), y / 308.0 + 0.15 * noise(x // 40, y // 8)))
     c.save(os.path.join(DATA, "alchemy"), "alchemy_bg", with_alpha=False)
 
 
@@ -130,20 +139,25 @@ def alchemy_atlas():
     # (400, 0, 40, 100): a feather.
     feather = lambda x, y: 255 if abs(x - 20) < 14 * math.sin(math.pi * y / 100.0) else 0
     c.fill(400, 0, 40, 100, lambda x, y: (235, 230, 220) if abs(x - 20) > 1 else (120, 100, 80), feather)
-    # (0, 160, 48, 48): the back arrow.
-    back = lambda x, y: 255 if (abs(y - 24) < 6 and 18 < x < 42) or (x <= 22 and abs(y - 24) < x) else 0
+    # (0, 160, 48, 48): the back arrow, pointing down.
+    back = lambda x, y: 255 if (abs(x - 24) < 6 and 6 < y < 30) or (y >= 26 and abs(x - 24) < 44 - y) else 0
     c.fill(0, 160, 48, 48, lambda x, y: (240, 220, 160), back)
+    # (256, 256, 120, 120): the golden glow over the table once the potion
+    # is ready, drawn additively.
+    glow = lambda x, y: 230 * max(0.0, 1 - math.hypot(x - 60, y - 60) / 60) ** 1.2
+    c.fill(256, 256, 120, 120, lambda x, y: (255, 214, 110), glow)
     c.save(os.path.join(DATA, "alchemy"), "alchemy")
 
 
 def skip_scene_atlas():
     c = Canvas(1024, 128)
     # (0, 0, 160, 48) the skip button, (0, 48, 160, 48) highlighted: a
-    # rounded bar with two chevrons.
+    # rounded bar with two chevrons pointing on, on its right; its word
+    # ("Skip", a text label) stands on its left.
     def button(highlight):
         face = (210, 180, 110) if highlight else (150, 126, 80)
         def colour(x, y):
-            chevron = any(abs((x - cx) - abs(y - 24) * 0.8) < 4 and abs(y - 24) < 14 for cx in (64, 84))
+            chevron = any(abs((cx - x) - abs(y - 24) * 0.8) < 4 and abs(y - 24) < 14 for cx in (118, 138))
             return (40, 30, 20) if chevron else face
         def alpha(x, y):
             dx = max(0, abs(x - 80) - 56)

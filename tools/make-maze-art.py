@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the sample game's "maze" close-up of the puzzle room and writes
-its atlas game/data/maze/maze.jpg (colour) and maze_.jpg (grey alpha mask),
-1024 x 512:
+"""Draws the sample game's "maze" screen behind the puzzle room: its
+background game/data/maze/maze_bg.jpg (1366 x 768: the night garden with
+every hedge of the map painted where the puzzle stands its bushes, the
+paths between them, the lantern over the goal and a stone terrace on the
+right) and its atlas game/data/maze/maze.jpg (colour) and maze_.jpg (grey
+alpha mask), 1024 x 512:
 
-- (0, 0, 640, 480) "view": a night garden board that places the frame;
+- (0, 0, 48, 48) "nav_back": the arrow back to the puzzle room;
 - (640, 0, 20, 20) "MAP": the hedge map, one pixel per cell, white for a
   hedge and black for a path (grey levels survive the JPEG's colour
   subsampling; the puzzle reads the blue byte above 128 as a hedge);
@@ -18,7 +21,7 @@ and the step sound game/sounds/wg.wav (a soft footfall on grass).
 
 The map is a maze of rooms on odd columns and even rows, carved from the
 start cell 375 (column 15, row 18) by a depth-first walk with a fixed
-seed, kept to the cells drawn inside the close-up's frame; the goal cell 14
+seed, kept to the cells drawn above the panel's strip; the goal cell 14
 (column 14, row 0) opens between two rooms of the top row. The decoded
 atlas is read back (djpeg) to check every map pixel. Needs Python 3, cjpeg
 and djpeg (Debian package libjpeg-turbo-progs); the files are committed.
@@ -40,9 +43,14 @@ START, GOAL = (15, 18), (14, 0)
 MAP_AT = (640, 0)
 
 
+def cell_place(c, r):
+    """The screen place of a cell, as the puzzle computes it."""
+    return 504 + (45 * c) // 2 - (45 * r) // 2, 60 + (35 * r) // 2 + (35 * c) // 2
+
+
 def inside(c, r):
-    """Cells whose place lies within the close-up's frame (the screen
-    place of a cell is x = 504 + 22.5 (c - r), y = 60 + 17.5 (c + r))."""
+    """Cells kept clear of the screen's edges and of the panel's strip (the
+    screen place of a cell is x = 504 + 22.5 (c - r), y = 60 + 17.5 (c + r))."""
     return c - r >= -6 and 5 <= c + r <= 33
 
 
@@ -68,6 +76,58 @@ def carve():
     return open_cells
 
 
+def bush(x, y):
+    leaf = 0.5 + 0.5 * math.sin(x * 1.3) * math.cos(y * 1.1)
+    return mix((20, 70, 28), (60, 130, 50), leaf * (1 - y / 60))
+
+
+def bush_alpha(x, y):
+    d = math.hypot((x + 0.5 - 24) / 24, (y + 0.5 - 24) / 20)
+    return 255 if d < 0.95 or (y > 24 and abs(x - 24) < 20) else 0
+
+
+def background(cells):
+    """The garden as the fog uncovers it: a path tile on every open cell, a
+    bush on every hedge cell (where the puzzle draws its own, centred 10 to
+    the left of the cell's place and half its height above it), drawn from
+    the back row to the front, and the lantern's glow over the goal."""
+    width, height = 1366, 768
+    rgb = [[(0, 0, 0)] * width for _ in range(height)]
+
+    def ground(x, y):
+        grass = 0.5 + 0.5 * math.sin(x / 7.0 + 2 * math.sin(y / 13.0))
+        return mix((12, 28, 20), (22, 44, 28), grass)
+    for y in range(height):
+        for x in range(width):
+            if x > 1000:  # a stone terrace on the right
+                rgb[y][x] = mix((70, 66, 74), (44, 42, 50), ((x // 60 + y // 40) % 2) * 0.4 + y / 1500)
+            else:
+                rgb[y][x] = ground(x, y)
+
+    def put(left, top, w, h, colour_at, alpha_at):
+        for y in range(h):
+            for x in range(w):
+                a = alpha_at(x, y)
+                px, py = left + x, top + y
+                if a > 0 and 0 <= px < width and 0 <= py < height:
+                    rgb[py][px] = mix(rgb[py][px], colour_at(x, y), a / 255)
+    for m in range(2 * H):
+        for r in range(int(math.sqrt(2 * W * W))):
+            c = m - r
+            if not (0 <= c < W and 0 <= r < H):
+                continue
+            x, y = cell_place(c, r)
+            if (c, r) in cells:
+                put(x - 23, y - 18, 46, 36, lambda px, py: (120, 104, 78),
+                    lambda px, py: 255 if abs(px - 23) / 23 + abs(py - 18) / 18 <= 1 else 0)
+            else:
+                put(x - 10 - 24, y - 22 - 22, 48, 44, bush, bush_alpha)
+    gx, gy = cell_place(*GOAL)
+    put(gx - 80, gy - 140, 160, 160, lambda px, py: (255, 220, 120),
+        lambda px, py: 170 * max(0.0, 1 - math.hypot(px - 80, py - 80) / 80) ** 1.5)
+    return width, height, rgb
+
+
 def main():
     width, height = 1024, 512
     rgb = [[(0, 0, 0)] * width for _ in range(height)]
@@ -81,24 +141,15 @@ def main():
                     rgb[top + y][left + x] = colour_at(x, y)
                     alpha[top + y][left + x] = max(0, min(255, int(a)))
 
-    def board(x, y):
-        rim = min(x, y, 639 - x, 479 - y)
-        if rim < 12:
-            return mix((90, 80, 60), (150, 130, 90), rim / 12)
-        grass = 0.5 + 0.5 * math.sin(x / 7.0 + 2 * math.sin(y / 13.0))
-        return mix((16, 36, 24), (26, 54, 34), grass)
-    fill(0, 0, 640, 480, board)
+    def back_arrow(x, y):
+        head = y >= 24 and abs(x - 24) <= (44 - y)
+        stem = y < 26 and abs(x - 24) <= 6
+        return 255 if head or stem else 0
+    fill(0, 0, 48, 48, lambda x, y: (240, 230, 200), back_arrow)
 
     cells = carve()
     fill(MAP_AT[0], MAP_AT[1], W, H, lambda x, y: (0, 0, 0) if (x, y) in cells else (255, 255, 255))
 
-    def bush(x, y):
-        leaf = 0.5 + 0.5 * math.sin(x * 1.3) * math.cos(y * 1.1)
-        return mix((20, 70, 28), (60, 130, 50), leaf * (1 - y / 60))
-
-    def bush_alpha(x, y):
-        d = math.hypot((x + 0.5 - 24) / 24, (y + 0.5 - 24) / 20)
-        return 255 if d < 0.95 or (y > 24 and abs(x - 24) < 20) else 0
     fill(688, 0, 48, 44, bush, bush_alpha)
 
     fill(736, 0, 64, 48, lambda x, y: (200, 205, 215),
@@ -130,6 +181,8 @@ def main():
 
     folder = os.path.join(DATA, "maze")
     os.makedirs(folder, exist_ok=True)
+    bg_width, bg_height, bg = background(cells)
+    write_jpeg(os.path.join(folder, "maze_bg.jpg"), bg_width, bg_height, bg, False)
     write_jpeg(os.path.join(folder, "maze.jpg"), width, height, rgb, False)
     write_jpeg(os.path.join(folder, "maze_.jpg"), width, height, alpha, True)
 

@@ -10,6 +10,9 @@
 - game/data/<dialog>/<dialog>.jpg for the dialogs "newplayer",
   "deleteplayer" and "backtomenu": one atlas of 512 x 512 with the panel,
   a button (plain and lit) and the name field;
+- game/data/options/options.jpg: the options dialog's atlas, 1024 x 512:
+  its panel, the small minus and plus buttons (plain and lit), the
+  check box (empty and ticked) and a button (plain and lit);
 - game/data/loading/loading_bg.jpg (1366 x 768, the game width the
   loading screen is laid out for) and loading.jpg: the backdrop, the bar's
   frame and its fill.
@@ -103,6 +106,32 @@ def dialog_atlas(name):
     c.save(os.path.join(DATA, name), name)
 
 
+def options_atlas():
+    c = Canvas(1024, 512)
+    c.fill(0, 0, 560, 460, framed(560, 460, 20, (48, 30, 18), border=4), rounded(560, 460, 20))  # panel (0, 0, 560, 460)
+
+    def sign(plus, lit):
+        def colour(x, y):
+            bar = abs(y - 21.5) < 3 and 10 <= x <= 33
+            stem = plus and abs(x - 21.5) < 3 and 10 <= y <= 33
+            return (255, 236, 190) if bar or stem else (LIT if lit else BROWN)
+        return colour
+    for k, (plus, lit) in enumerate(((False, False), (False, True), (True, False), (True, True))):
+        c.fill(600 + 50 * k, 0, 44, 44, sign(plus, lit), rounded(44, 44, 22))  # minus, lit, plus, lit (600 + 50 k, 0, 44, 44)
+
+    def box(ticked):
+        def colour(x, y):
+            rim = min(x, y, 43 - x, 43 - y) < 3
+            tick = ticked and (abs(y - (x + 6)) < 3.5 and 10 <= x <= 20 or abs(y - (52 - x)) < 3.5 and 20 <= x <= 34)
+            return GOLD if rim else ((255, 236, 190) if tick else (24, 16, 10))
+        return colour
+    c.fill(600, 50, 44, 44, box(False))               # box           (600, 50, 44, 44)
+    c.fill(650, 50, 44, 44, box(True))                # box ticked    (650, 50, 44, 44)
+    button(c, 600, 100, 140, 50, BROWN)               # button        (600, 100, 140, 50)
+    button(c, 750, 100, 140, 50, LIT)                 # button lit    (750, 100, 140, 50)
+    c.save(os.path.join(DATA, "options"), "options")
+
+
 def loading():
     folder = os.path.join(DATA, "loading")
     bg = Canvas(1366, 768)
@@ -121,4 +150,5 @@ if __name__ == "__main__":
         title_atlas()
     for dialog in ("newplayer", "deleteplayer", "backtomenu"):
         dialog_atlas(dialog)
+    options_atlas()
     loading()

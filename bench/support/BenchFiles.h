@@ -1,8 +1,12 @@
 #pragma once
 // Files of the benchmarks' temporary game folders.
+#include "support/TgaFiles.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -13,6 +17,27 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// An uncompressed TGA picture of width x height, rows from the top, each
+// pixel the word 0xAARRGGBB that pixel(x, y) gives.
+template <typename Pixel>
+std::string Tga(int width, int height, Pixel pixel)
+{
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(pixel(x, y));
+    return MakeTga(width, height, pixels);
+}
+
+// A picture of the scene's own (data/<scene>/<scene>), as a TGA found
+// through a placeholder ".gif".
+inline void WriteScenePicture(const std::string& scene, const std::string& tga)
+{
+    WriteFile("data/" + scene + "/" + scene + ".tga", tga);
+    WriteFile("data/" + scene + "/" + scene + ".gif", "placeholder");
 }
 
 // A new temporary game folder made the working directory, with a shared

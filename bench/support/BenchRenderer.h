@@ -53,12 +53,18 @@ private:
     int mWidth, mHeight;
 };
 
+// Draws everything queued and waits until it is on the target: a flush
+// and one pixel read back (an accelerated renderer draws asynchronously).
+void FinishDrawing(SDL_Renderer* renderer);
+
 // Seconds on the monotonic clock.
 double Now();
 // CPU seconds of the calling thread, and of the whole process (every
 // thread: a renderer's own workers included).
 double ThreadCpuSeconds();
 double ProcessCpuSeconds();
+// The value below which the given share (0..1) of the samples lie.
+double Percentile(std::vector<double> samples, double share);
 // The median of a list of samples (0 for none).
 double Median(std::vector<double> samples);
 

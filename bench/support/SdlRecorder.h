@@ -3,6 +3,8 @@
 // programs define those SDL functions themselves and pass every call on to
 // SDL), so that a frame can be replayed as bare SDL: the same primitives
 // with the same textures, vertices and states, without the engine.
+#include "BenchRenderer.h"
+
 #include <SDL.h>
 
 namespace bench {
@@ -33,5 +35,36 @@ private:
     struct Data;
     Data* mData;
 };
+
+// Clears the target to opaque black and waits until that is done.
+inline void ClearAndFinish(SDL_Renderer* renderer)
+{
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    FinishDrawing(renderer);
+}
+
+// One frame drawn by the engine (draw(), its calls recorded) and the same
+// calls replayed as bare SDL, each on a cleared target and waited for: the
+// seconds of each.
+struct FrameTimes {
+    double engine = 0, bare = 0;
+};
+template <typename Draw>
+FrameTimes TimeAgainstBareSdl(SDL_Renderer* renderer, SdlRecording& recording, Draw draw)
+{
+    ClearAndFinish(renderer);
+    const double t0 = Now();
+    recording.Start();
+    draw();
+    recording.Stop();
+    FinishDrawing(renderer);
+    const double t1 = Now();
+    ClearAndFinish(renderer);
+    const double t2 = Now();
+    recording.Replay();
+    FinishDrawing(renderer);
+    return FrameTimes{t1 - t0, Now() - t2};
+}
 
 } // namespace bench

@@ -15,3 +15,6 @@ inline int TruncToInt(double v)
         return INT_MIN;
     return static_cast<int>(v);
 }
+
+// A count grown by one that stops at INT_MAX instead of overflowing.
+inline int PlusOne(int value) { return value < INT_MAX ? value + 1 : value; }

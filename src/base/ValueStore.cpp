@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-constexpr size_t kMaxLength = 254;
+constexpr size_t kMaxLength = ValueStore::kMaxText;
 
 class Reader {
 public:
@@ -88,6 +89,7 @@ std::string ValueStore::StorePath(const char* name)
 void ValueStore::Clear()
 {
     bDamaged = false;
+    mSource.clear();
     mStrings.Clear();
     mNumbers.Clear();
     mPendingStrings.clear();
@@ -128,6 +130,7 @@ bool ValueStore::LoadFromPath(const std::string& path)
     RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
     if (!rw)
         return false;
+    mSource = path;
     Sint64 size = SDL_RWsize(rw.get());
     if (size <= 0)
         return false;
@@ -292,14 +295,83 @@ void SyncFolderOf(const std::string& path)
     ::fsync(fd);
     ::close(fd);
 }
+
+// The six characters mkostemp puts in place of "XXXXXX".
+bool IsTemporarySuffix(std::string_view suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    for (char c : suffix)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Creates the writer's temporary "<path>.XXXXXX" and locks it. A cleaner may
+// remove a new temporary in the moment before its lock is taken; the writer
+// then finds it unlinked and makes another.
+int OpenLockedTemporary(const std::string& path, std::string& temp)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = path + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // Where the file system has no locks, the temporary goes unlocked
+        // (and no cleaner can lock it either).
+        struct stat st;
+        if (locked == 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// Removes the temporaries of the file that writers killed mid-write left
+// behind: those whose lock can be taken (a live writer holds the lock of its
+// own). Only names of the form "<file>.XXXXXX" of regular files are looked at.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string base = file.filename().string();
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.' ||
+            !IsTemporarySuffix(std::string_view(name).substr(base.size() + 1)))
+            continue;
+        const std::string candidate = it->path().string();
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened, named;
+        // Still the same file under that name once locked: a writer that has
+        // renamed its temporary meanwhile keeps what it wrote.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(candidate.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            ::unlink(candidate.c_str());
+        ::close(fd);
+    }
+}
 } // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
+    RemoveStaleTemporaries(path);
     // A temporary name of its own in the same folder: two writers of one file
     // never share a temporary, and the last rename wins whole.
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = OpenLockedTemporary(path, temp);
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, 0644) == 0;
@@ -318,14 +390,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes)
     }
     if (ok && ::fsync(fd) != 0)
         ok = false;
-    if (::close(fd) != 0)
-        ok = false;
+    // Renamed while the lock is held: a cleaner never takes a temporary
+    // between its last write and its rename.
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
         ok = false;
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.c_str());
+    ::close(fd);
+    if (!ok)
         return false;
-    }
     SyncFolderOf(path);
     return true;
 }

@@ -17,6 +17,9 @@
 // u8 name length, name bytes, f32 value.
 class ValueStore {
 public:
+    // The longest key, value or name the one-byte lengths allow.
+    static constexpr size_t kMaxText = 254;
+
     ValueStore() = default;
     explicit ValueStore(const char* name); // loads at once when name is set
 
@@ -52,6 +55,9 @@ public:
     // True when the last load or parse stopped at an incomplete entry (a
     // truncated or damaged file).
     bool Damaged() const { return bDamaged; }
+    // The file the store was loaded from, for log lines; empty for a store
+    // that was parsed from bytes or not loaded.
+    const std::string& Source() const { return mSource; }
 
     const StoreTable<std::string>& Strings() const { return mStrings; }
     const StoreTable<float>& Numbers() const { return mNumbers; }
@@ -66,10 +72,14 @@ private:
     std::vector<std::pair<std::string, std::string>> mPendingStrings;
     std::vector<std::pair<std::string, float>> mPendingNumbers;
     bool bDamaged = false;
+    std::string mSource;
 };
 
 // Writes bytes to a file atomically: a temporary file of a unique name in the
-// same folder, every write checked, flushed and synced, then renamed over the
-// old file and the folder synced. On failure the temporary is removed, the old
-// file is left untouched and false is returned.
+// same folder ("<file>.XXXXXX"), every write checked, flushed and synced, then
+// renamed over the old file and the folder synced. On failure the temporary is
+// removed, the old file is left untouched and false is returned. The writer
+// holds a lock on its temporary until the rename, so the temporaries of the
+// file that writers killed mid-write left behind are told apart from those of
+// live writers: each write removes the stale ones first.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);

@@ -1,19 +1,17 @@
 #include "game/Player.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
+#include "base/SavedReads.h"
 #include "base/TruncToInt.h"
+#include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "game/GameMenu.h"
 #include "script/LuaHost.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Kite {
-
-namespace {
-int PlusOne(int value) { return value < INT_MAX ? value + 1 : value; }
-} // namespace
 
 bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, McfObject* itemObject,
                                 McfObject* target, ScriptItem* item, bool init)
@@ -21,7 +19,17 @@ bool Player::ExecuteItemCommand(CommandCode code, const std::string& argument, M
     ScreenSelect* screens = mScreenSelect.get();
     switch (code) {
     case Cmd::Set:
-        if (!IsFlagSet(argument))
+        // The saved game holds flags of at most this length; a longer one
+        // would be counted but not stored, and come back empty.
+        if (argument.size() > ValueStore::kMaxText)
+            LogBadData("game scripts", "SET: a story flag of 255 bytes or more is not set (\"" +
+                                           argument.substr(0, 40) + "...\")");
+        else if (IsFlagSet(argument))
+            ;
+        else if (mStoryFlags.size() >= static_cast<size_t>(kMaxSavedCount))
+            LogBadData("game scripts", FormatString("SET: %d story flags are set already; no more are set",
+                                                    kMaxSavedCount));
+        else
             mStoryFlags.push_back(argument);
         return true;
     case Cmd::Clear: {

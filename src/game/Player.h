@@ -21,6 +21,7 @@ namespace Kite {
 class GameApp;
 class GameMenu;
 class GamePuzzleHost;
+class ItemNameIndex;
 
 // One game in progress: the screen manager, the cut-scene, the global script
 // items (inventory templates and items in play), the story flags, the items
@@ -120,7 +121,11 @@ public:
     static constexpr size_t kMaxDelayedCommands = 1000;
 
     // --- Items ------------------------------------------------------------
+    // False without a template of that name, and while the global list holds
+    // as many items as a saved game can (kMaxSavedCount).
     bool SpawnItem(const std::string& name);
+    // Spawns the waiting items; each name is looked up in constant time, so
+    // a long list takes time in proportion to its length.
     void ProcessSpawnLater();
 
     // --- Story flags ------------------------------------------------------
@@ -199,11 +204,14 @@ private:
     // active screen for a global item and for none; null without screens.
     ScreenEntry* CommandScreen(const ScriptItem* item);
     bool RunNamedAction(ScriptItem& item, const std::string& name, bool init);
+    // SpawnItem with its global lookups through the index (none: FindItem).
+    bool SpawnItem(const std::string& name, ItemNameIndex* globals);
     void ReadItemFile(const std::string& name, int screenIndex, bool initOnly);
 
     // The saved game (PlayerSave.cpp).
     void SetStoryFlag(const std::string& flag, bool set);
-    McfObject* SavedObject(int objectIndex, int screenIndex);
+    // The object a saved item names, or null (logged with the store's file).
+    McfObject* SavedObject(const ValueStore& store, int objectIndex, int screenIndex);
     void StopVideosForSave();
     void LeaveInventoryCloseUp();
 
@@ -230,6 +238,9 @@ private:
     void ExecuteCmd(const std::string& argument, McfObject* itemObject, ScriptItem* item);
     void ExecutePuzzle(const std::string& argument, ScriptItem* item);
 
+    // Raised whenever the global list is replaced or emptied, for the name
+    // indexes made of it.
+    uint64_t mItemsVersion = 0;
     int mCallDepth = 0;
     int mWorkLeft = kWorkBudget;            // below 0 once spent (and logged)
     std::string mRunningAction;             // the innermost ACTION running

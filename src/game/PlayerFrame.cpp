@@ -150,6 +150,7 @@ void Player::ReplaceItems(ScriptItemList items)
     if (mScreenSelect)
         mScreenSelect->ReleaseHeldItem();
     mItems = std::move(items);
+    ++mItemsVersion;
 }
 
 } // namespace Kite

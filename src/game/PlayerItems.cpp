@@ -1,6 +1,9 @@
 #include "game/Player.h"
 
+#include "base/DataLog.h"
 #include "base/FileUtil.h"
+#include "base/SavedReads.h"
+#include "game/ItemNameIndex.h"
 #include "game/PlayerCall.h"
 
 namespace Kite {
@@ -60,14 +63,25 @@ bool Player::RunNamedAction(ScriptItem& item, const std::string& name, bool init
     return true;
 }
 
-bool Player::SpawnItem(const std::string& name)
+bool Player::SpawnItem(const std::string& name) { return SpawnItem(name, nullptr); }
+
+bool Player::SpawnItem(const std::string& name, ItemNameIndex* globals)
 {
     PlayerCall call(*this);
+    auto findGlobal = [this, globals](const std::string& n) {
+        return globals ? globals->Find(n) : FindItem(n, nullptr);
+    };
     if (mScreenSelect)
         mScreenSelect->ReleaseHeldItem();
-    ScriptItem* found = FindItem(name, nullptr);
+    ScriptItem* found = findGlobal(name);
     if (!found)
         return false;
+    // A saved game holds no more items than this.
+    if (found->mAlias == 0 && mItems.size() >= static_cast<size_t>(kMaxSavedCount)) {
+        LogBadData("game scripts", FormatString("the global item list holds %d items; no more are spawned",
+                                                kMaxSavedCount));
+        return false;
+    }
     // The global list keeps its items in place as it grows, so the template
     // stays valid while its copy is appended.
     const ScriptItem& templ = *found;
@@ -84,7 +98,7 @@ bool Player::SpawnItem(const std::string& name)
     copy.bBonus = bBonusChapter;
     if (templ.mAlias == 0)
         mItems.push_back(std::move(copy));
-    if (ScriptItem* init = FindItem("INIT", nullptr))
+    if (ScriptItem* init = findGlobal("INIT"))
         RunNamedAction(*init, "SPAWN", false);
     return true;
 }
@@ -109,9 +123,12 @@ void Player::ProcessSpawnLater()
     for (const std::string& name : names)
         if (ScriptItem* init = activeInit())
             RunNamedAction(*init, "SPAWN_" + StringToUpper(name), false);
+    // The global list grows by one item per name: looking each name up by
+    // walking it would take time in the square of the list's length.
+    ItemNameIndex globals(mItems, mItemsVersion);
     for (const std::string& name : names) {
-        SpawnItem(name);
-        if (ScriptItem* templ = FindItem(name, nullptr))
+        SpawnItem(name, &globals);
+        if (ScriptItem* templ = globals.Find(name))
             templ->fTimer = 0.1f;
     }
 }

@@ -1,10 +1,10 @@
 #include "game/ProfileSummary.h"
 
+#include "base/SavedReads.h"
 #include "base/StoreKey.h"
 #include "base/ValueStore.h"
-#include "base/TruncToInt.h"
 
-#include <cmath>
+#include <limits>
 
 namespace Kite {
 
@@ -40,16 +40,16 @@ void ProfileSummary::Load(const ValueStore& store)
         EXTRA[i] = store.ReadNumber(IndexedKey("EXTRA", i)) > 0;
     for (int i = 0; i < 6; ++i)
         ACH[i] = store.ReadNumber(IndexedKey("ACH", i)) > 0;
-    MO = TruncToInt(store.ReadNumber("MO"));
-    COINS = TruncToInt(store.ReadNumber("COINS"));
-    TOTALCOINS = TruncToInt(store.ReadNumber("TOTALCOINS"));
-    MC = TruncToInt(store.ReadNumber("MC"));
-    SGPage = TruncToInt(store.ReadNumber("SGPage"));
-    mDifficulty = TruncToInt(store.ReadNumber("mDifficulty"));
+    MO = ReadSavedInt(store, "MO");
+    COINS = ReadSavedInt(store, "COINS");
+    TOTALCOINS = ReadSavedInt(store, "TOTALCOINS");
+    MC = ReadSavedInt(store, "MC");
+    SGPage = ReadSavedInt(store, "SGPage");
+    mDifficulty = ReadSavedInt(store, "mDifficulty");
     bDifficultySelected = store.ReadNumber("bDifficultySelected") > 0;
     bRestart = store.ReadNumber("bRestart") > 0;
-    const float time = store.ReadNumber("fGlobalTime");
-    fGlobalTime = std::isfinite(time) ? time : 0.0f;
+    fGlobalTime = ReadSavedNumber(store, "fGlobalTime", std::numeric_limits<float>::lowest(),
+                                  std::numeric_limits<float>::max(), 0.0f);
 }
 
 } // namespace Kite

@@ -30,7 +30,8 @@ struct ProfileSummary {
     // The summary keys, in their fixed order.
     void Save(ValueStore& store) const;
     // The summary keys as stored: marks as value > 0, integers cut toward
-    // zero, the play time as stored (a value that is not finite reads 0).
+    // zero, the play time as stored (a value that is not finite reads 0);
+    // corrected numbers are logged with the store's file.
     void Load(const ValueStore& store);
 };
 

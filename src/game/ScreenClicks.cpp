@@ -74,6 +74,8 @@ bool ScreenSelect::IsOutsideCloseUp(ScreenEntry& active, int x, int y)
     return !inside;
 }
 
+bool ScreenSelect::OutsideClickCloses() { return GetLuaNumber("DISABLEOUTSIDECLICK") != 1; }
+
 void ScreenSelect::MouseDown(int x, int y, int button)
 {
     if (Screens.empty() || !mGame)
@@ -98,7 +100,7 @@ void ScreenSelect::MouseDown(int x, int y, int button)
     ScreenEntry* active = ActiveScreen();
     if (active && active->IsCloseUp() && !locked && !mHeldItem && !active->bFromInventory) {
         active->mScene->Draw(nullptr);
-        if (IsOutsideCloseUp(*active, x, y) && GetLuaNumber("DISABLEOUTSIDECLICK") != 1)
+        if (IsOutsideCloseUp(*active, x, y) && OutsideClickCloses())
             bCloseRequested = true;
     }
 

@@ -80,7 +80,9 @@ void ScreenSelect::Draw(DrawContext* dc)
     // scripts that the draw runs may stop or replace it, so the player
     // itself is read again where it is drawn.
     const bool cutScene = mGame->mIntro != nullptr;
-    const bool clearView = !cutScene || mGame->mIntro->GetFade() < 1;
+    // A full-screen cut-scene at full fade covers the screen, which is then
+    // not drawn; an overlay covers only its own place.
+    const bool clearView = !cutScene || mGame->mIntro->IsInScene() || mGame->mIntro->GetFade() < 1;
     ScreenEntry& active = Screens[static_cast<size_t>(ActiveScreenID)];
     McfFile& scene = *active.mScene;
     const bool closeUp = active.IsCloseUp();
@@ -304,11 +306,12 @@ void ScreenSelect::DrawCloseUpFrame(DrawContext* dc, McfFile& scene)
     gZoomEnabled = false;
 }
 
-// Outside an open close-up's frame the cursor points back down.
+// Outside an open close-up's frame the cursor points back down, where a
+// click there leaves the close-up.
 void ScreenSelect::DrawBackCursor(ScreenEntry& active, McfFile& scene)
 {
     if (!active.IsCloseUp() || fZoomProgress < 1.0f || mHeldItem || active.bFromInventory || scene.mBackground ||
-        scene.mObjects.empty())
+        scene.mObjects.empty() || !OutsideClickCloses())
         return;
     const FramePlace frame = CloseUpFrame(scene);
     const int left = TruncToInt(frame.left), top = TruncToInt(frame.top);

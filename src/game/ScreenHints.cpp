@@ -1,6 +1,7 @@
 #include "game/ScreenSelect.h"
 
 #include "base/FileUtil.h"
+#include "base/TruncToInt.h"
 #include "game/AppServices.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
@@ -218,8 +219,8 @@ void ScreenSelect::PressHint()
             puzzle->fSkip = 0;
             const bool skipped = puzzle->Skip();
             PlayGameSound("gui/hint", 1.0f, 1.0f, false, false);
-            ++mGame->mUsedSkips;
-            ++mGame->mUsedHints;
+            mGame->mUsedSkips = PlusOne(mGame->mUsedSkips);
+            mGame->mUsedHints = PlusOne(mGame->mUsedHints);
             if (!skipped) {
                 if (ScreenEntry* now = ActiveScreen()) {
                     RunInitAction(*now, "SOLVED", false);
@@ -243,7 +244,7 @@ void ScreenSelect::PressHint()
     const int here = ActiveScreenID;
     if (FindHint(here, true)) {
         mGame->fHint = 0;
-        ++mGame->mUsedHints;
+        mGame->mUsedHints = PlusOne(mGame->mUsedHints);
         return;
     }
 
@@ -261,7 +262,7 @@ void ScreenSelect::PressHint()
             continue;
         MarkForHint(*object);
         mGame->fHint = 0;
-        ++mGame->mUsedHints;
+        mGame->mUsedHints = PlusOne(mGame->mUsedHints);
         return;
     }
 

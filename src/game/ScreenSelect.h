@@ -138,6 +138,9 @@ public:
 private:
     // Clicks (ScreenClicks.cpp, ScreenApply.cpp).
     bool IsOutsideCloseUp(ScreenEntry& active, int x, int y);
+    // Whether a click outside a close-up's frame closes it: not while the
+    // script number "DISABLEOUTSIDECLICK" is 1.
+    static bool OutsideClickCloses();
     void ObjectStage(int x, int y, bool& panelClick);
     std::vector<int> ApplyCandidates(int x, int y);
     void ClickItem(int x, int y);

@@ -1,18 +1,19 @@
 #include "game/ScreenSelect.h"
 
+#include "base/FileUtil.h"
+#include "base/SavedReads.h"
 #include "base/StoreKey.h"
 #include "base/ValueStore.h"
 #include "game/Player.h"
 #include "game/PlayerCall.h"
-#include "base/TruncToInt.h"
 
 namespace Kite {
 
 namespace {
 // Hidden-object lists longer than this in a saved game are not read.
-constexpr int kMaxHOSceneItems = 65536;
+constexpr int kMaxHOSceneItems = kMaxSavedCount;
 
-int ReadInt(const ValueStore& store, std::string_view key) { return TruncToInt(store.ReadNumber(key)); }
+int ReadInt(const ValueStore& store, std::string_view key) { return ReadSavedInt(store, key); }
 } // namespace
 
 bool ScreenSelect::Save(ValueStore& store)
@@ -44,19 +45,33 @@ bool ScreenSelect::Save(ValueStore& store)
 bool ScreenSelect::Load(ValueStore& store)
 {
     // Saved with another set of screens: the screens keep what they have.
-    if (ReadInt(store, "Screens.size") != ScreenCount() || !mGame)
+    const int saved = ReadInt(store, "Screens.size");
+    if (saved != ScreenCount()) {
+        LogSavedProblem(store, FormatString("saved with %d screens where the game has %d; the screens' state is not read",
+                                            saved, ScreenCount()));
+        return true;
+    }
+    if (!mGame)
         return true;
     PlayerCall call(*mGame);
     const int active = ReadInt(store, "ActiveScreenID");
     if (Screen(active))
         ActiveScreenID = active;
+    else
+        LogSavedProblem(store, FormatString("\"ActiveScreenID\" %d names no screen; the game stays on screen %d",
+                                            active, ActiveScreenID));
     const int previous = ReadInt(store, "PrevScreenID");
     PrevScreenID = Screen(previous) ? previous : -1;
+    if (previous != -1 && PrevScreenID == -1)
+        LogSavedProblem(store, FormatString("\"PrevScreenID\" %d names no screen; read as -1", previous));
     bQuit2Menu = store.ReadNumber("Quit2Menu") > 0;
 
     for (int i = 0; i < ScreenCount(); ++i) {
         ScreenEntry& screen = Screens[static_cast<size_t>(i)];
         const int count = ReadInt(store, IndexedKey("HOSceneItemsSize", i));
+        if (count > kMaxHOSceneItems)
+            LogSavedProblem(store, FormatString("a hidden-object list of %d entries (more than %d) is not read", count,
+                                                kMaxHOSceneItems));
         if (count > 0 && count <= kMaxHOSceneItems) {
             screen.mHOItem = store.ReadString(IndexedKey("HOItem", i));
             screen.bHOScene = true;

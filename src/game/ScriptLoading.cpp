@@ -96,6 +96,7 @@ void Player::NewSession(bool loadAll, bool bonus)
 
     mScreenSelect.reset();
     mItems.clear();
+    ++mItemsVersion;
     mScreenSelect = std::make_unique<ScreenSelect>(mApp, this);
     mScreenSelect->mItemsScene = SharedScene("items");
 

@@ -36,7 +36,7 @@ DrawContext::Mapping DrawContext::FillMapping() const
     return m;
 }
 
-DrawContext::Mapping DrawContext::ImageMapping() const
+DrawContext::Mapping DrawContext::UnzoomedImageMapping() const
 {
     Mapping m;
     int width, height;
@@ -47,6 +47,12 @@ DrawContext::Mapping DrawContext::ImageMapping() const
         m.sx = static_cast<float>(mWindowWidth + 1) / static_cast<float>(width);
         m.sy = static_cast<float>(mWindowHeight + 1) / static_cast<float>(height);
     }
+    return m;
+}
+
+DrawContext::Mapping DrawContext::ImageMapping() const
+{
+    Mapping m = UnzoomedImageMapping();
     if (gZoomEnabled) {
         m.sx *= gZoomScale;
         m.sy *= gZoomScale;
@@ -54,6 +60,13 @@ DrawContext::Mapping DrawContext::ImageMapping() const
         m.oy = gZoomOffsetY;
     }
     return m;
+}
+
+void DrawContext::GetImageScale(float& sx, float& sy) const
+{
+    const Mapping m = UnzoomedImageMapping();
+    sx = m.sx;
+    sy = m.sy;
 }
 
 bool DrawContext::EnsureLoaded(Kite::Image* image) const
@@ -125,7 +138,12 @@ void DrawContext::CopyImage(Kite::Image* image, const IntRect& dest, const IntRe
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
     }
-    SDL_SetTextureBlendMode(texture, mDrawMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // A picture with nothing to see through, drawn opaque, is the same
+    // copied as blended; copying is the faster.
+    const bool opaque = image->bOpaque && (!bColorizeImages || mColor.a == 255);
+    SDL_SetTextureBlendMode(texture, mDrawMode == 1 ? SDL_BLENDMODE_ADD
+                                     : opaque      ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND);
     SDL_Rect src{source.x, source.y, source.width, source.height};
     SDL_RenderCopy(mRenderer, texture, &src, &dst);
 }

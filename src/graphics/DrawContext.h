@@ -100,11 +100,17 @@ public:
                          int* lastWidth = nullptr);
     int GetWordWrappedHeight(int width, const std::string& text, int lineSpacing, int* maxWidth = nullptr);
 
+    // Window pixels per logical pixel of images and triangles while no zoom
+    // is on: an image drawn at the logical point (x, y) lands on the window
+    // pixel (x * sx, y * sy).
+    void GetImageScale(float& sx, float& sy) const;
+
     // Introspection for tests and tools.
     int GetBatchCount() const { return mBatchCount; }
     Kite::Image* GetBatchImage() const { return mBatchImage; }
 
 private:
+    Mapping UnzoomedImageMapping() const; // ImageMapping without the zoom
     Mapping FillMapping() const;  // fills and lines: no zoom, no pan
     // The batch takes the image, the draw mode and the colorize switch; it
     // is drawn first when one of them differs, when count more triangles do

@@ -4,6 +4,7 @@
 #include "graphics/ImageSource.h"
 #include "graphics/ResourceRegistry.h"
 
+#include <algorithm>
 #include <new>
 
 namespace Kite {
@@ -69,6 +70,21 @@ void MemoryImage::CommitBits()
         mPitch = mWidth * 4;
     }
     SDL_UpdateTexture(mTexture.get(), nullptr, mBits.get(), mPitch);
+}
+
+void MemoryImage::CommitRect(int x, int y, int width, int height)
+{
+    if (!mTexture) {
+        CommitBits();
+        return;
+    }
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, mWidth), y1 = std::min(y + height, mHeight);
+    if (!mBits || x0 >= x1 || y0 >= y1)
+        return;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateTexture(mTexture.get(), &rect, mBits.get() + static_cast<size_t>(y0) * static_cast<size_t>(mWidth) + x0,
+                      mWidth * 4);
 }
 
 } // namespace Kite

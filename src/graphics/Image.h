@@ -51,6 +51,9 @@ public:
     SDL_Texture* GetTexture() const { return mTexture.get(); }
 
     bool bScaleWithWindow = true;
+    // Every pixel is opaque (known once the image is loaded from its file):
+    // copying it is the same as blending it.
+    bool bOpaque = false;
     TexturePtr mTexture;
     PixelBuffer mBits;
     std::string mPath;
@@ -71,6 +74,9 @@ public:
     int GetWidth() override { return mWidth; }
     int GetHeight() override { return mHeight; }
     void CommitBits() override;
+    // Uploads the pixels of one rectangle only (all of them while there is
+    // no texture yet).
+    void CommitRect(int x, int y, int width, int height);
 
 protected:
     bool IsMemoryImage() const override { return true; }

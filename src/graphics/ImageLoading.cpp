@@ -42,6 +42,14 @@ void ApplyMask(uint32_t* pixels, int width, int height, const Image& mask)
     }
 }
 
+bool AllOpaque(const uint32_t* pixels, size_t count)
+{
+    uint32_t alpha = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i)
+        alpha &= pixels[i];
+    return alpha == 0xFF000000u;
+}
+
 } // namespace
 
 bool ResourceRegistry::LoadImageFile(Image* image, const std::string& base)
@@ -74,6 +82,7 @@ bool ResourceRegistry::LoadImageFile(Image* image, const std::string& base)
     image->mTexture = std::move(texture);
     image->mWidth = width;
     image->mHeight = height;
+    image->bOpaque = AllOpaque(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
     image->mBits = std::move(decoded->mDecodedBits);
     return true;
 }

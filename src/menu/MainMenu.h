@@ -62,6 +62,8 @@ public:
     // Writes the named profile with the current summary (and the running
     // game). False for an empty or overlong name, when no profile number is
     // free, while a save or load of the game runs, or when writing fails.
+    // The file is chosen and written under a lock on the per-user folder, so
+    // that game processes sharing it never take one file for two names.
     bool SaveProfile(const std::string& name, bool relist);
     // Makes the listed profile of that name (case ignored) current and
     // loads its saved game into the running game.
@@ -119,6 +121,9 @@ private:
     void DrawDialogs(DrawContext* dc);
     void DrawLogo(DrawContext* dc);
     void NewProfile(const std::string& argument);
+    // Empties the file of the listed profile at that position; a deleted
+    // current profile gives way to the first one left.
+    void DeleteProfile(const std::string& position);
     // The listed profile at a 1-based position given as text, or null.
     ProfileSummary* ListedProfile(const std::string& position);
     // The first listed profile of that name, case ignored, or null.
@@ -126,6 +131,10 @@ private:
     // The file for a new profile: the lowest of 0.profile to 4.profile that
     // is missing or empty; empty when all five are in use.
     std::string FreeProfileFile() const;
+    // The file a save of that name writes: the listed one while it still
+    // holds that name (or no profile), else the file another process gave
+    // that name meanwhile, else a free one; empty when none is free.
+    std::string ProfileFileFor(const std::string& name);
 
     bool bGameStoreBusy = false;        // a save or load of the game runs
 };

@@ -26,13 +26,7 @@ void MainMenu::Command(const std::string& text, const std::string& argument)
     } else if (EqualsNoCase(text, "savegame")) {
         SaveProfile(mProfileName, true);
     } else if (EqualsNoCase(text, "deleteprofile")) {
-        if (ProfileSummary* listed = ListedProfile(argument)) {
-            // An empty file is no profile: it leaves every later listing.
-            const std::string path = ValueStore::StorePath(listed->mFileName.c_str());
-            if (!OpenFile(path, "wb"))
-                LogBadData(path, "cannot empty the profile file");
-            ListProfiles();
-        }
+        DeleteProfile(argument);
     } else if (EqualsNoCase(text, "selectprofile")) {
         if (ProfileSummary* listed = ListedProfile(argument)) {
             // The listed summary comes along: a stale one would make the
@@ -53,7 +47,7 @@ void MainMenu::NewProfile(const std::string& argument)
 {
     const std::string name =
         argument.empty() ? GetAppString("DEFAULT_PLAYER") : argument;
-    if (name.size() >= 255) {
+    if (name.size() > ValueStore::kMaxText) {
         LogBadData("newprofile", "a profile name of 255 bytes or more is refused");
         return;
     }

@@ -8,9 +8,20 @@ namespace Kite {
 
 void MainMenu::KeyChar(int c)
 {
-    if (mOpeningVideo)
+    if (mOpeningVideo) {
         mOpeningVideo->KeyChar(c);
-    else if (mPlayer)
+        return;
+    }
+    // Escape is for the topmost dialog: its scene hears "_menupressed", as
+    // the game's panel does when no dialog is open. A closing dialog hears
+    // nothing more.
+    DialogModal* top = TopDialog();
+    if (c == 27 && top) {
+        if (top->IsWaiting())
+            top->SendEvent("_menupressed", nullptr, false);
+        return;
+    }
+    if (mPlayer)
         static_cast<CEventListener&>(*mPlayer).KeyChar(c);
 }
 

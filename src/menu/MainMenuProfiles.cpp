@@ -3,14 +3,20 @@
 #include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "base/TruncToInt.h"
+#include "base/UserFolder.h"
 #include "base/ValueStore.h"
 #include "game/AppServices.h"
 #include "script/LuaHost.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace Kite {
 
@@ -19,7 +25,10 @@ namespace {
 // Only 0.profile to 4.profile are ever listed, so only they are used.
 constexpr int kProfileFiles = 5;
 // Names are stored with a one-byte length.
-constexpr size_t kMaxNameBytes = 254;
+constexpr size_t kMaxNameBytes = ValueStore::kMaxText;
+// How long a save waits for another game process's hold on the profiles
+// (each wait 10 ms): the holder only chooses a file and writes it.
+constexpr int kLockWaits = 500;
 
 std::string ProfileFile(int n) { return FormatString("%d.profile", n); }
 
@@ -39,6 +48,52 @@ bool SaveStore(const ValueStore& store, const std::string& name)
     LogBadData(ValueStore::StorePath(name.c_str()),
                std::string("cannot write the store: ") + (error ? std::strerror(error) : "unknown error"));
     return false;
+}
+
+// Holds the lock of the per-user folder while a profile file is chosen and
+// written or emptied: two game processes sharing the folder then never take
+// one free file for two new profiles, and each sees the files as the other
+// left them. A process that keeps the lock (stopped) is waited for a few
+// seconds; a folder without locks is written without.
+class ProfileFolderLock {
+public:
+    ProfileFolderLock()
+    {
+        const std::string folder = CurrentUserDataFolder();
+        if (folder.empty())
+            return;
+        mFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (mFd < 0)
+            return;
+        for (int waits = 0; ::flock(mFd, LOCK_EX | LOCK_NB) != 0; ++waits) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waits >= kLockWaits) {
+                LogBadData(folder, "the profiles cannot be locked against other game processes; written without");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ProfileFolderLock()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ProfileFolderLock(const ProfileFolderLock&) = delete;
+    ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
+
+private:
+    int mFd = -1;
+};
+
+// The name stored in a profile file; false when the file holds no profile
+// (missing, empty or unreadable).
+bool ReadProfileName(const std::string& file, std::string& name)
+{
+    ValueStore store;
+    if (!store.Load(file.c_str()))
+        return false;
+    name = store.ReadString("PROFILE_NAME");
+    return true;
 }
 
 // Marks that the running game is being saved or loaded, for the whole call.
@@ -106,6 +161,20 @@ std::string MainMenu::FreeProfileFile() const
     return std::string();
 }
 
+std::string MainMenu::ProfileFileFor(const std::string& name)
+{
+    std::string stored;
+    if (const ProfileSummary* listed = FindListedProfile(name))
+        if (!ReadProfileName(listed->mFileName, stored) || EqualsNoCase(stored, name))
+            return listed->mFileName;
+    // Unlisted, or the listed file holds another name now: another game
+    // process changed the files since they were listed.
+    for (int n = 0; n < kProfileFiles; ++n)
+        if (ReadProfileName(ProfileFile(n), stored) && EqualsNoCase(stored, name))
+            return ProfileFile(n);
+    return FreeProfileFile();
+}
+
 ProfileSummary* MainMenu::FindListedProfile(const std::string& name)
 {
     for (ProfileSummary& listed : mProfiles)
@@ -135,16 +204,14 @@ bool MainMenu::SaveProfile(const std::string& name, bool relist)
     if (bGameStoreBusy)
         return false;
 
-    std::string file;
-    const ProfileSummary* listed = FindListedProfile(name);
-    if (listed)
-        file = listed->mFileName;
-    else
-        file = FreeProfileFile();
-    if (file.empty()) {
+    // Asked first without the lock, so that a save with no file to go to
+    // does not run the game's save either.
+    auto noFile = [&name] {
         LogBadData("profile", "five profiles exist; \"" + name + "\" is not saved");
         return false;
-    }
+    };
+    if (!FindListedProfile(name) && ProfileFileFor(name).empty())
+        return noFile();
 
     ValueStore store;
     store.WriteString("PROFILE_NAME", name.c_str());
@@ -153,14 +220,64 @@ bool MainMenu::SaveProfile(const std::string& name, bool relist)
         GameStoreUse use(bGameStoreBusy);
         mPlayer->Save(store);
     }
-    if (!SaveStore(store, file))
-        return false;
-    // A profile written to a new file is listed at once, also without the
-    // relist flag: the next save (an autosave) would find it unlisted and
-    // take yet another file for it.
-    if (relist || !listed)
-        ListProfiles();
+    // The game's save runs scripts, which may list the profiles again.
+    const ProfileSummary* listed = FindListedProfile(name);
+    const std::string listedFile = listed ? listed->mFileName : std::string();
+    {
+        ProfileFolderLock lock;
+        const std::string file = ProfileFileFor(name);
+        if (file.empty())
+            return noFile();
+        if (!SaveStore(store, file))
+            return false;
+        // A profile written to a file it was not listed in is listed at
+        // once, also without the relist flag: the next save (an autosave)
+        // would otherwise look for its file again.
+        if (!relist && file == listedFile)
+            return true;
+    }
+    ListProfiles();
     return true;
+}
+
+void MainMenu::DeleteProfile(const std::string& position)
+{
+    const ProfileSummary* listed = ListedProfile(position);
+    if (!listed)
+        return;
+    const std::string file = listed->mFileName;
+    const ProfileSummary* current = FindListedProfile(mProfileName);
+    const bool wasCurrent = current && current->mFileName == file;
+    bool deleted = false;
+    {
+        ProfileFolderLock lock;
+        // Only while the file still holds the listed profile: another game
+        // process may have deleted it and put a new one there since.
+        std::string stored;
+        if (ReadProfileName(file, stored) && stored == listed->mName) {
+            // An empty file is no profile: it leaves every later listing.
+            const std::string path = ValueStore::StorePath(file.c_str());
+            deleted = OpenFile(path, "wb") != nullptr;
+            if (!deleted)
+                LogBadData(path, "cannot empty the profile file");
+        }
+    }
+    ListProfiles();
+    if (!deleted || !wasCurrent)
+        return;
+    // The deleted player is no longer current nor the last profile: the
+    // first one left takes its place, as if selected. With none left, or
+    // while a game runs (whose saves must not go into another player's
+    // file), no profile is current.
+    if (!mProfiles.empty() && !mPlayer) {
+        mProfile = mProfiles.front();
+        mProfileName = mProfile.mName;
+    } else {
+        mProfileName.clear();
+        mProfile = ProfileSummary();
+    }
+    SaveLastProfile(mProfileName);
+    ListProfiles();
 }
 
 bool MainMenu::LoadGame(const std::string& name)

@@ -163,6 +163,14 @@ bool DrawsAsQuad(const McfObject& object, const McfFile& scene)
     return scene.bNested || object.bQuad || !object.mAnimations.empty() || scene.fAngle != 0 || transformed;
 }
 
+bool DrawsOnlyItsPicture(const McfObject& object)
+{
+    return object.mNameIndex != -1 && !object.mNested && (!object.mOverride || object.mOverride == &object) &&
+           !object.mFx && !object.mParticles && !object.mEffect && object.mVideoKind == 0 && !object.mVideo &&
+           (object.mName.empty() || object.mName[0] != '#') && object.mColumns <= 1 && object.mRows <= 1 &&
+           !object.bCenterX && !object.bAdditive;
+}
+
 Kite::Image* McfObject::OwnImage(const std::string& sceneName)
 {
     if (!mImage && !bImageLookedUp)

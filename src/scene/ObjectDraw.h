@@ -27,6 +27,12 @@ std::string FormatLabelText(const std::string& text, const std::string& playerNa
 // than as a plain image.
 bool DrawsAsQuad(const McfObject& object, const Kite::McfFile& scene);
 
+// True when drawing the object puts its picture on the screen and nothing
+// more: no object effect, particles, nested scene, replacement, video,
+// label, grid, centring or additive mode; only its frame of the picture,
+// through its quad or plainly.
+bool DrawsOnlyItsPicture(const McfObject& object);
+
 // An object's alpha within its scene's alpha, as a byte: a x m / 255, so an
 // opaque object in an opaque scene stays opaque (255) and every other value
 // is at most 1 above a x m / 256. Out-of-range alphas are clamped after the

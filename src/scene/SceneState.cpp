@@ -1,5 +1,6 @@
 #include "scene/McfFile.h"
 
+#include "base/SavedReads.h"
 #include "base/StoreKey.h"
 #include "base/TruncToInt.h"
 #include "base/ValueStore.h"
@@ -38,12 +39,9 @@ public:
         if (value != 0)
             store.WriteInt((*this)(field).data(), value);
     }
-    // A stored number read back as a whole number; values that are not
-    // finite read as 0 and the rest is clamped to the int range.
-    int ReadWhole(const ValueStore& store, std::string_view field)
-    {
-        return TruncToInt(store.ReadNumber((*this)(field)));
-    }
+    // A stored number read back as a whole number; NaN reads as 0 and the
+    // rest is clamped to the int range (logged with the store's file).
+    int ReadWhole(const ValueStore& store, std::string_view field) { return ReadSavedInt(store, (*this)(field)); }
 
 private:
     static constexpr size_t kLongestField = 3; // "S10"

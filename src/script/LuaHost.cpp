@@ -82,6 +82,16 @@ void PushGlobal(lua_State* L, const char* name)
     lua_remove(L, -2);
 }
 
+// Pushes the global of that name and tells whether it is a function that a
+// game script defined. The engine calls hooks by name ("save", "load",
+// "CheckGlobal", command words): a standard library function or a native
+// function of the same name ("load", "print", "dofile") is never one of them.
+bool PushScriptFunction(lua_State* L, const char* name)
+{
+    PushGlobal(L, name);
+    return lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
+}
+
 // Pops the value on top of the stack into the global of that name.
 void PopToGlobal(lua_State* L, const char* name)
 {
@@ -357,8 +367,7 @@ bool CallLuaFunction(const char* name, Kite::McfFile* scene, McfObject* object, 
     if (!L || !name)
         return false;
     int top = lua_gettop(L);
-    PushGlobal(L, name);
-    if (!lua_isfunction(L, -1)) {
+    if (!PushScriptFunction(L, name)) {
         lua_settop(L, top);
         return false;
     }
@@ -384,8 +393,7 @@ bool CallCheckGlobal(const std::string& className, const std::string& handlerNam
     if (!L)
         return false;
     int top = lua_gettop(L);
-    PushGlobal(L, "CheckGlobal");
-    if (!lua_isfunction(L, -1)) {
+    if (!PushScriptFunction(L, "CheckGlobal")) {
         lua_settop(L, top);
         return false;
     }

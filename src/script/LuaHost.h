@@ -54,11 +54,12 @@ bool RunLuaString(std::string_view text, const char* chunkName = "=script");
 bool CompileLuaHandler(const std::string& className, const std::string& handlerName, std::string_view body);
 
 // Calls the global function of that name (with the context set and the
-// optional text argument). True when the global is a function, also when the
-// call raised an error; false otherwise.
+// optional text argument). True when the global is a function that a game
+// script defined, also when the call raised an error; false otherwise (a
+// standard library or native function of that name is not called).
 bool CallLuaFunction(const char* name, Kite::McfFile* scene = nullptr, McfObject* object = nullptr,
                      const char* argument = nullptr);
-// Asks the script function "CheckGlobal" (class name, handler name). True
+// Asks the script function "CheckGlobal" (one a game script defined) (class name, handler name). True
 // only when it returned a number whose integer part is not 0.
 bool CallCheckGlobal(const std::string& className, const std::string& handlerName);
 

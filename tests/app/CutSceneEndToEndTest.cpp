@@ -6,8 +6,8 @@
 // Every sound of the sample is made silent here except a few steady tones
 // of known levels.
 #include "ClipWriter.h"
-#include "EndToEndGame.h"
 #include "Pictures.h"
+#include "SampleTitleRun.h"
 #include "ToneWriter.h"
 #include "support/TempGameDir.h"
 
@@ -18,25 +18,12 @@
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using e2e::Blue;
-using e2e::Green;
-using e2e::Red;
-
-struct Point {
-    int x, y;
-};
-constexpr Point kMoon{990, 130};
-constexpr Point kNewPlayer{300, 570};
-constexpr Point kPlay{683, 430};
-constexpr Point kPanelLeft{470, 400};
-constexpr Point kSkip{1256, 708};
-constexpr Point kHallWall{60, 60};
+using namespace e2e::sample;
 
 // Levels in the output (full scale 32767): music plays at its own level,
 // sounds are panned to the middle, which halves each side.
@@ -45,16 +32,7 @@ constexpr int kMenuPeak = static_cast<int>(kMenuAmplitude * 32767);
 constexpr int kHallPeak = static_cast<int>(kHallAmplitude * 32767);
 constexpr int kVoicePeak = static_cast<int>(kVoiceAmplitude * 32767 / 2);
 
-bool Near(int peak, int level) { return peak > level * 7 / 10 && peak < level * 13 / 10; }
-bool NearColour(uint32_t a, uint32_t b, int by)
-{
-    return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < by;
-}
-bool TitleShown(uint32_t moon) { return Red(moon) > 200 && Green(moon) > 200 && Blue(moon) > 150; }
-bool PanelShown(uint32_t p) { return NearColour(p, 0x22150C, 16); }
-bool TitleSky(uint32_t p) { return NearColour(p, 0x221C3F, 12); }
-bool SkipShown(uint32_t p) { return Red(p) > 100 && Green(p) > 80 && Red(p) > Blue(p) + 30; }
-bool HallShown(uint32_t wall) { return Red(wall) > 70 && Green(wall) > 50 && Red(wall) > Blue(wall) + 20; }
+bool NearLevel(int peak, int level) { return peak > level * 7 / 10 && peak < level * 13 / 10; }
 
 // White letters on the line where the cut-scene's subtitles stand.
 int SubtitleInk(const e2e::Screenshot& shot)
@@ -94,17 +72,16 @@ std::vector<int> Peaks(const std::string& raw, size_t from = 0)
 
 bool Heard(const std::vector<int>& peaks, int level)
 {
-    return std::any_of(peaks.begin(), peaks.end(), [level](int p) { return Near(p, level); });
+    return std::any_of(peaks.begin(), peaks.end(), [level](int p) { return NearLevel(p, level); });
 }
 
-class CutSceneEndToEnd : public e2e::TitleRunTest {
+class CutSceneEndToEnd : public SampleRun {
 protected:
     void SetUp() override
     {
-        e2e::TitleRunTest::SetUp();
+        SampleRun::SetUp();
         if (!Ready())
             return;
-        game->Remove("data/images", "splash");
         Silence(game->Path() / "sounds");
         Tone("sounds/music/menu.ogg", kMenuAmplitude, 20, 660);
         Tone("sounds/music/hall.ogg", kHallAmplitude, 20, 880);
@@ -149,14 +126,7 @@ protected:
         std::ofstream(game->Path() / relative, std::ios::binary | std::ios::trunc) << makeclip::MakeOggTone(tone);
     }
 
-    template <typename Check>
-    bool Await(Point p, Check check, std::chrono::milliseconds within)
-    {
-        return e2e::WaitUntil([&] { return check(desktop->PixelAt(p.x, p.y)); }, within, 150ms);
-    }
-
     fs::path output;
-    e2e::Child program;
 };
 
 TEST_F(CutSceneEndToEnd, TheOpeningVideoTheCutSceneAndTheHallsMusic)
@@ -190,15 +160,7 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheCutSceneAndTheHallsMusic)
 
     // A new player, and a new game: its opening cut-scene speaks and shows
     // its first subtitle; the skip button is offered.
-    ASSERT_TRUE(desktop->Click(kNewPlayer.x, kNewPlayer.y));
-    ASSERT_TRUE(Await(kPanelLeft, PanelShown, 10s)) << "no dialog";
-    std::this_thread::sleep_for(700ms);
-    ASSERT_TRUE(desktop->Type("Bea"));
-    ASSERT_TRUE(desktop->Key("Return"));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(game->UserFile("0.profile")); }, 10s)) << "no profile";
-    // Until the dialog's fade ends it takes every click.
-    ASSERT_TRUE(Await(kPanelLeft, TitleSky, 10s));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(NewPlayer("Bea", game->UserFile("0.profile")));
     const size_t beforePlay = ReadAll(output).size();
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
     ASSERT_TRUE(Await(kSkip, SkipShown, 30s)) << "no skip button";
@@ -223,8 +185,7 @@ TEST_F(CutSceneEndToEnd, TheOpeningVideoTheCutSceneAndTheHallsMusic)
     EXPECT_TRUE(e2e::WaitUntil([&] { return Heard(Peaks(ReadAll(output), inHall), kHallPeak); }, 20s))
         << "the hall's music was not heard";
 
-    const int status = program.Stop(SIGTERM, 20s);
-    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    Terminate();
 }
 
 } // namespace

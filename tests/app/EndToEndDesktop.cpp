@@ -334,13 +334,46 @@ bool Desktop::MoveTo(int logicalX, int logicalY)
     return Tool({FindProgram("xdotool"), "mousemove", std::to_string(x), std::to_string(y)});
 }
 
-bool Desktop::Click(int logicalX, int logicalY)
+namespace {
+
+// A digest of the pixels about a screen point where every cursor of the
+// game draws (its hot spot lies on the point).
+uint64_t CursorPatch(const Screenshot& shot, int x, int y)
 {
+    uint64_t digest = 1469598103934665603ull;
+    for (int dy = -4; dy <= 16; dy += 2)
+        for (int dx = -4; dx <= 16; dx += 2)
+            digest = (digest ^ shot.At(x + dx, y + dy)) * 1099511628211ull;
+    return digest;
+}
+
+} // namespace
+
+bool Desktop::PointAt(int logicalX, int logicalY)
+{
+    int x = 0, y = 0;
+    ToScreen(logicalX, logicalY, x, y);
+    Screenshot before;
+    const bool grabbed = Grab(before);
     if (!MoveTo(logicalX, logicalY))
         return false;
-    // A frame or two sees the pointer over its target before the press.
-    std::this_thread::sleep_for(100ms);
-    return Tool({FindProgram("xdotool"), "click", "1"});
+    // The game finds what lies under the pointer as it draws a frame, and
+    // draws its cursor there in the same frame: the press waits until the
+    // cursor shows at the point, however slow the machine (at most a few
+    // seconds, for a screen that shows no cursor there).
+    if (grabbed)
+        WaitUntil(
+            [&] {
+                Screenshot now;
+                return Grab(now) && CursorPatch(now, x, y) != CursorPatch(before, x, y);
+            },
+            5s, 50ms);
+    return true;
+}
+
+bool Desktop::Click(int logicalX, int logicalY)
+{
+    return PointAt(logicalX, logicalY) && Tool({FindProgram("xdotool"), "click", "1"});
 }
 
 bool Desktop::Type(const std::string& text)

@@ -100,6 +100,8 @@ public:
 
 private:
     bool Tool(const std::vector<std::string>& argv, std::string* out = nullptr);
+    // Moves the pointer and waits for a frame that has seen it there.
+    bool PointAt(int logicalX, int logicalY);
 
     std::string mWorkDir;
     std::string mDisplay;

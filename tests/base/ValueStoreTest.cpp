@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -349,4 +350,60 @@ TEST_F(ValueStoreTest, NamedStoresLiveInThePerUserFolderWithLowerCaseNames)
         setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(ValueStoreTest, StaleTemporariesOfAStoreGoWhenItIsNextWritten)
+{
+    // What writers killed mid-save leave: "<store>.XXXXXX" with six letters
+    // or digits. Only those of this store whose writer is gone are removed.
+    struct Case {
+        const char* name;
+        bool removed;
+    } cases[] = {{"store.Ab12Cd", true},  {"store.zzzzzz", true},  {"store.Ab12C", false},
+                 {"store.Ab12Cde", false}, {"store.Ab-2Cd", false}, {"other.Ab12Cd", false},
+                 {"xstore.Ab12Cd", false}, {"store", false}};
+    for (const Case& c : cases)
+        WriteTestFile(Path(c.name), "half a store");
+    ASSERT_EQ(mkdir(Path("store.Fold3r").c_str(), 0755), 0);
+
+    // A live writer holds the lock of its temporary: it stays.
+    const int live = ::open(Path("store.Live01").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    // A writer killed while it held its temporary. The child only makes
+    // system calls: what it needs is made before the fork.
+    const std::string killed = Path("store.K1lled");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(killed.c_str(), O_RDWR | O_CREAT, 0644);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(fd, "half", 4) == 4;
+        const char mark = held ? '1' : '0';
+        (void)!::write(ready[1], &mark, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char mark = 0;
+    ASSERT_EQ(::read(ready[0], &mark, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(mark, '1');
+
+    ValueStore store;
+    store.WriteNumber("x", 1);
+    ASSERT_TRUE(store.SaveToPath(Path("store")));
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(Path(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(Path("store.Fold3r")));
+    EXPECT_TRUE(std::filesystem::exists(Path("store.Live01")));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    ValueStore loaded;
+    ASSERT_TRUE(loaded.LoadFromPath(Path("store")));
+    EXPECT_EQ(loaded.ReadNumber("x"), 1);
+    ::close(live);
 }

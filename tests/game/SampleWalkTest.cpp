@@ -1,8 +1,10 @@
 #include "ScreenFixture.h"
 #include "support/SampleScreens.h"
 
+#include "graphics/StartupFonts.h"
 #include "puzzles/carry/Gears.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -24,10 +26,25 @@ protected:
         for (const char* entry : {"default.xml", "en", "sounds", "data/xml", "data/lua", "data/hall", "data/hall_zi_1",
                                   "data/items", "data/cursors", "data/garden", "data/letter_zoom", "data/frame_big",
                                   "data/gui_panel", "data/hearth", "data/alchemy", "data/introgui", "data/images",
-                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves", "data/pictureturn"}) {
+                                  "data/puzzle_room", "data/gears", "data/tiles", "data/maze", "data/valves", "data/pictureturn",
+                                  "data/fonts"}) {
             fs::create_directories((target / entry).parent_path());
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
+    }
+
+    void TearDown() override
+    {
+        if (fonts)
+            FreeStartupResources();
+        ScreenTest::TearDown();
+    }
+
+    // The sample's fonts, as at start-up: the text labels need them.
+    void LoadFonts()
+    {
+        ASSERT_TRUE(LoadInitFonts());
+        fonts = true;
     }
 
     int ScreenNamed(const char* name) { return Screens().FindScreen(name); }
@@ -38,6 +55,8 @@ protected:
     static int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
     static int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
     static int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+
+    bool fonts = false;
 };
 
 TEST_F(SampleWalkTest, TheHallToTheGarden)
@@ -76,13 +95,25 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
     const uint32_t dark = Pixel(60, 60);
     EXPECT_LT(Green(dark), Green(wall)) << "the hall behind, darkened";
 
+    // A hint inside the close-up points at the key, and the close-up stays
+    // open.
+    game->fHint = 1;
+    game->Command("hint", "");
+    EXPECT_FALSE(Screens().bClosing);
+    EXPECT_EQ(Active(), cabinet);
+    EXPECT_TRUE(Scene(cabinet).FindObject("key")->bHint);
+
     // The key from the shelf goes into the inventory.
     Click(640, 432);
     EXPECT_TRUE(Flag("key_taken"));
     EXPECT_TRUE(Have("KEY"));
 
-    // A click outside the frame closes the close-up.
+    // A click beside the frame leaves the close-up open; its back arrow
+    // closes it.
     Click(100, 700);
+    EXPECT_FALSE(Screens().bClosing);
+    EXPECT_EQ(Active(), cabinet);
+    Click(683, 590);
     EXPECT_TRUE(Screens().bClosing);
     Settle();
     EXPECT_EQ(Active(), hall);
@@ -129,18 +160,26 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
     EXPECT_GT(Blue(sky), Green(sky)) << "the evening sky";
 
     // The letter from the bench, read from the inventory.
+    ASSERT_NO_FATAL_FAILURE(LoadFonts());
     Click(660, 548);
     EXPECT_TRUE(Flag("letter_taken"));
-    game->MouseMove(700, 716);
+    game->MouseMove(70, 726);
     game->Command("item", "letter");
     EXPECT_EQ(Active(), letter);
     EXPECT_EQ(Screens().Screens[letter].mParentName, "GARDEN");
     EXPECT_TRUE(Screens().Screens[letter].bFromInventory);
-    EXPECT_EQ(Bar(), "LETTER_TEXT");
     Settle();
+    Frame();
+    // Its words are inked on the sheet, dark on the pale paper.
+    int ink = 0;
+    for (int y = 180; y < 480; y += 3)
+        for (int x = 430; x < 940; x += 3)
+            ink += Red(Pixel(x, y)) < 110 ? 1 : 0;
+    EXPECT_GT(ink, 200) << "the letter's text on the sheet";
+    EXPECT_GT(Red(Pixel(400, 200)), 200) << "the sheet beside the text, pale";
     Click(100, 100);
     EXPECT_FALSE(Screens().bClosing) << "a close-up from the inventory ignores clicks outside";
-    Click(683, 600);
+    Click(683, 580);
     Settle();
     EXPECT_EQ(Active(), garden);
     EXPECT_TRUE(Flag("letter_read"));
@@ -148,7 +187,7 @@ TEST_F(SampleWalkTest, TheHallToTheGarden)
 }
 
 // The hall's archway leads to the puzzle room, every lamp dark; each of its
-// five puzzle spots opens its close-up.
+// five puzzle spots opens its close-up (the maze, its own screen).
 TEST_F(SampleWalkTest, ThePuzzleRoomsSpotsOpenTheirCloseUps)
 {
     Start();
@@ -197,10 +236,14 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsSpotsOpenTheirCloseUps)
     EXPECT_LT(Blue(gap), 60);
     LeaveCloseUp();
     Settle();
+    // The maze is a screen of its own, left by its back arrow.
     Click(883, 440);
-    EXPECT_EQ(Active(), ScreenNamed("MAZE"));
-    LeaveCloseUp();
     Settle();
+    EXPECT_EQ(Active(), ScreenNamed("MAZE"));
+    EXPECT_FALSE(ActiveIsCloseUp());
+    Click(1180, 630);
+    Settle();
+    EXPECT_EQ(Active(), room);
     Click(1083, 440);
     EXPECT_EQ(Active(), ScreenNamed("VALVES"));
     Settle();
@@ -209,6 +252,37 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsSpotsOpenTheirCloseUps)
     Click(683, 440);
     EXPECT_EQ(Active(), ScreenNamed("PICTURETURN"));
     EXPECT_EQ(game->CallDepth(), 0);
+}
+
+// The puzzle room's hint points at the first unsolved puzzle, left to
+// right, the maze included; with all five solved it marks none of them.
+TEST_F(SampleWalkTest, ThePuzzleRoomsHintPointsAtEachUnsolvedPuzzleInTurn)
+{
+    Start();
+    const int room = ScreenNamed("PUZZLE_ROOM");
+    Click(900, 455);
+    Settle();
+    ASSERT_EQ(Active(), room);
+    const char* families[] = {"gears", "tiles", "pictureturn", "maze", "valves"};
+    for (const char* solved : families) {
+        for (const char* family : families)
+            Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint = false;
+        game->fHint = 1;
+        game->Command("hint", "");
+        for (const char* family : families)
+            EXPECT_EQ(Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint, family == solved)
+                << "hint with " << solved << " the first unsolved, at " << family;
+        std::string flag = solved;
+        for (char& c : flag)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        game->ExecuteCommand(Kite::Cmd::Set, flag + "_SOLVED", nullptr, nullptr, nullptr, false);
+    }
+    for (const char* family : families)
+        Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint = false;
+    game->fHint = 1;
+    game->Command("hint", "");
+    for (const char* family : families)
+        EXPECT_FALSE(Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint) << family;
 }
 
 // The gears skipped by the hint button once the skip meter is full: the
@@ -254,7 +328,10 @@ TEST_F(SampleWalkTest, TheGearsSkippedLightTheirLamp)
     EXPECT_TRUE(Flag("GEARS_SOLVED"));
     EXPECT_EQ(game->mUsedSkips, 1);
 
-    Click(100, 700);
+    Frame();
+    ASSERT_NE(Screens().mCloseButton, nullptr);
+    const McfObject& close = *Screens().mCloseButton;
+    Click(static_cast<int>(close.fX + close.mScene->fOffsetX), static_cast<int>(close.fY + close.mScene->fOffsetY));
     Settle();
     ASSERT_EQ(Active(), room);
     EXPECT_FALSE(Scene(room).FindObject("lamp_gears")->bHidden);

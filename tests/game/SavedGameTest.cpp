@@ -1,8 +1,12 @@
 #include "GameFixture.h"
 
+#include "base/DataLog.h"
+#include "base/SavedReads.h"
 #include "base/ValueStore.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -67,6 +71,18 @@ protected:
     }
 
     Kite::ScriptItem& Global(const std::string& name) { return *game->FindItem(name, nullptr); }
+
+    // Loads what was written into the game through a profile file at the
+    // path, so that log lines name the file; what was logged before is
+    // forgotten first.
+    bool LoadThroughFile(const ValueStore& written, const std::string& path)
+    {
+        ValueStore read;
+        if (!written.SaveToPath(path) || !read.LoadFromPath(path))
+            return false;
+        ForgetLoggedBadData();
+        return game->Load(read);
+    }
 
     ValueStore Saved()
     {
@@ -298,6 +314,189 @@ TEST_F(SavedGameTest, ScriptsReachTheStoreOnlyDuringSaveAndLoad)
     EXPECT_EQ(LuaNumber("saves"), 1);
     EXPECT_EQ(LuaNumber("loads"), 1);
     SetLuaStore(nullptr);
+}
+
+TEST_F(SavedGameTest, ListsAreSavedNoLongerThanTheyLoad)
+{
+    const size_t over = kMaxSavedCount + 2;
+    game->mStoryFlags.clear();
+    for (size_t i = 0; i < over; ++i)
+        game->mStoryFlags.push_back("f" + std::to_string(i));
+    game->mSpawnLater.assign(over, "key");
+    game->mItems.resize(over);
+    const ValueStore read = Saved();
+    EXPECT_EQ(read.ReadNumber("SF.size"), kMaxSavedCount);
+    EXPECT_EQ(read.ReadNumber("mSpawnLater.size"), kMaxSavedCount);
+    EXPECT_EQ(read.ReadNumber("mItems.size"), kMaxSavedCount);
+    EXPECT_EQ(read.Strings().count("SF_65535"), 1u);
+    EXPECT_EQ(read.Strings().count("SF_65536"), 0u);
+    EXPECT_EQ(read.Strings().count("mSpawnLater_65536"), 0u);
+    EXPECT_EQ(read.Numbers().count("I.U_65535"), 1u);
+    EXPECT_EQ(read.Numbers().count("I.U_65536"), 0u);
+
+    // Spawning stops where a saved game ends.
+    game->mItems.resize(static_cast<size_t>(kMaxSavedCount));
+    EXPECT_FALSE(game->SpawnItem("key"));
+    EXPECT_EQ(game->mItems.size(), static_cast<size_t>(kMaxSavedCount));
+    game->mItems.pop_back();
+    EXPECT_TRUE(game->SpawnItem("key"));
+    EXPECT_EQ(game->mItems.back().mName, "key");
+}
+
+TEST_F(SavedGameTest, ALongSpawnListSpawnsEachNameFromItsTemplate)
+{
+    // Names looked up through the spawn's index find what FindItem finds:
+    // the first item of the name, case ignored; a name without one spawns
+    // nothing.
+    game->mItems.emplace_back().mName = "KEY"; // a second "key", never the template
+    game->mItems.back().mMaxCount = 9;
+    game->mSpawnLater = {"Key", "nothing", "coin", "key", ""};
+    const size_t before = game->mItems.size();
+    game->ProcessSpawnLater();
+    ASSERT_EQ(game->mItems.size(), before + 3);
+    EXPECT_EQ(game->mItems[before].mName, "key");
+    EXPECT_EQ(game->mItems[before + 1].mName, "coin");
+    EXPECT_EQ(game->mItems[before + 2].mName, "key");
+    EXPECT_EQ(game->mItems[before].mMaxCount, 1) << "copied from the first key";
+    EXPECT_FLOAT_EQ(game->mItems[0].fTimer, 0.1f);
+    EXPECT_EQ(game->mItems[before - 1].fTimer, 0) << "the second KEY is no template";
+    EXPECT_TRUE(game->mSpawnLater.empty());
+}
+
+TEST_F(SavedGameTest, SetRefusesAFlagTheSaveCannotHold)
+{
+    const std::string longest(ValueStore::kMaxText, 'f'), tooLong(ValueStore::kMaxText + 1, 'g');
+    ForgetLoggedBadData();
+    LogCapture log;
+    ASSERT_TRUE(Run("SET=" + longest + " SET=" + tooLong + " SET=after"));
+    EXPECT_TRUE(Flag(longest));
+    EXPECT_FALSE(Flag(tooLong));
+    EXPECT_TRUE(Flag("after"));
+    EXPECT_EQ(log.Count({"SET", "255 bytes or more", "ggg"}), 1) << log.All();
+    // Saved and loaded, the flags are the same.
+    const std::vector<std::string> flags = game->mStoryFlags;
+    ValueStore read = Saved();
+    ASSERT_TRUE(game->Load(read));
+    for (const std::string& flag : flags)
+        EXPECT_TRUE(Flag(flag)) << flag.size();
+    EXPECT_FALSE(Flag(""));
+}
+
+TEST_F(SavedGameTest, SetStopsAtTheFlagsASavedGameHolds)
+{
+    game->mStoryFlags.clear();
+    for (int i = 0; i < kMaxSavedCount; ++i)
+        game->mStoryFlags.push_back("f" + std::to_string(i));
+    ForgetLoggedBadData();
+    LogCapture log;
+    ASSERT_TRUE(Run("SET=one_more SET=another SET=f7"));
+    EXPECT_FALSE(Flag("one_more"));
+    EXPECT_EQ(game->mStoryFlags.size(), static_cast<size_t>(kMaxSavedCount));
+    EXPECT_EQ(log.Count({"SET", "story flags are set already"}), 1) << log.All();
+    // What is set is what a saved game holds.
+    ValueStore read = Saved();
+    ASSERT_TRUE(game->Load(read));
+    EXPECT_EQ(game->mStoryFlags.size(), static_cast<size_t>(kMaxSavedCount));
+    EXPECT_TRUE(Flag("f65535"));
+}
+
+TEST_F(SavedGameTest, NumbersTheGameCannotUseAreCleanedAndNamedWithTheFile)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float hint, help, used;
+        float wantHint, wantHelp;
+        int wantUsed;
+        int logged; // lines naming the file
+    } cases[] = {{nan, nan, nan, 0, 1, 0, 4},
+                 {inf, -inf, 3e9f, 0, 1, INT_MAX, 4},
+                 {5, 2.5f, -4, 1, 2.5f, 0, 3},
+                 {0.25f, 0.5f, 7, 0.25f, 0.5f, 7, 0}};
+    const std::string path = dir.Path() + "/3.profile";
+    for (const Case& c : cases) {
+        ValueStore written;
+        written.WriteInt("mScreenSelect->mID", 4);
+        written.WriteNumber("fHint", c.hint);
+        written.WriteNumber("fShowHelp", c.help);
+        written.WriteNumber("mUsedHints", c.used);
+        written.WriteNumber("mUsedSkips", c.used);
+        LogCapture log;
+        ASSERT_TRUE(LoadThroughFile(written, path));
+        EXPECT_EQ(game->fHint, c.wantHint) << c.hint;
+        EXPECT_EQ(game->fShowHelp, c.wantHelp) << c.help;
+        EXPECT_EQ(game->mUsedHints, c.wantUsed) << c.used;
+        EXPECT_EQ(game->mUsedSkips, c.wantUsed) << c.used;
+        const int lines = log.Count({path, "fHint"}) + log.Count({path, "fShowHelp"}) +
+                          log.Count({path, "mUsedHints"}) + log.Count({path, "mUsedSkips"});
+        EXPECT_EQ(lines, c.logged) << log.All();
+    }
+}
+
+TEST_F(SavedGameTest, ReferencesTheGameCannotFollowAreNamedWithTheFile)
+{
+    struct Case {
+        int screens, object;
+        const char* line;
+    } cases[] = {{3, 999, "names an object that the game does not have"},
+                 {4, 0, "saved with 4 screens where the game has 3"},
+                 {3, 0, nullptr}};
+    const std::string path = dir.Path() + "/4.profile";
+    for (const Case& c : cases) {
+        ValueStore written;
+        written.WriteInt("mScreenSelect->mID", 4);
+        written.WriteInt("Screens.size", c.screens);
+        written.WriteInt("mItems.size", 1);
+        written.WriteString("I.N_0", "key");
+        written.WriteInt("I.O_0", c.object);
+        LogCapture log;
+        ASSERT_TRUE(LoadThroughFile(written, path));
+        EXPECT_EQ(log.Count({path}), c.line ? 1 : 0) << log.All();
+        if (c.line) {
+            EXPECT_EQ(log.Count({path, c.line}), 1) << log.All();
+        }
+    }
+}
+
+TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)
+{
+    // The game defines no "load" (nor "save"): the library's "load" is not
+    // called with nothing to load.
+    ForgetLoggedBadData();
+    LogCapture log;
+    ValueStore read = Saved();
+    ASSERT_TRUE(game->Load(read));
+    EXPECT_EQ(log.Count({"bad argument"}), 0) << log.All();
+    EXPECT_EQ(log.Count({"script error"}), 0) << log.All();
+}
+
+// The inventory scene's init block and the game's main.xml both give a
+// global item named "INIT"; only the second has the game's actions.
+class TwoInitItemsTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        WriteScene("hall", Obj("door"));
+        WriteScene("items", Obj("key"), "<init script=\"\"/>");
+        dir.Write("data/xml/main.xml",
+                  "<items><item name=\"INIT\">" + Act("greet", "SET=greeted") + "</item></items>");
+        WriteList({"hall"});
+        StartGame();
+    }
+};
+
+TEST_F(TwoInitItemsTest, ContinueKeepsEachItemOfASharedName)
+{
+    ASSERT_EQ(game->mItems.size(), 3u); // INIT, key, INIT
+    ASSERT_EQ(game->mItems[2].mName, "INIT");
+    ValueStore store;
+    ASSERT_TRUE(game->Save(store));
+    ValueStore read = Reread(store);
+    ASSERT_TRUE(game->Load(read));
+    ASSERT_EQ(game->mItems.size(), 3u);
+    EXPECT_TRUE(game->mItems[0].mActions.empty());
+    ASSERT_TRUE(Run("ACTION=greet"));
+    EXPECT_TRUE(Flag("greeted")) << "main.xml's INIT answers its action after the load";
 }
 
 } // namespace

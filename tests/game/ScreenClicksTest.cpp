@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "base/DataLog.h"
+#include "base/GameCursor.h"
 #include "base/Random.h"
 #include "support/LogCapture.h"
 
@@ -274,6 +275,41 @@ TEST_F(ScreenClicksTest, OutsideClicksAndTheCloseButtonCloseACloseUp)
     EXPECT_FALSE(Screens().bClosing) << "closes on the mouse-up";
     game->MouseUp(bx, by, 1);
     EXPECT_TRUE(Screens().bClosing);
+}
+
+// The cursor names the cursor the last draw asked for.
+class RecordedCursor : public Kite::GameCursor {
+public:
+    void SetCursor(const std::string& name) override { last = name; }
+    void SetCursorObject(McfObject*) override { last = "object"; }
+    std::string last;
+};
+
+// Outside an open close-up's frame the cursor points back down, but only
+// where a click there would leave the close-up.
+TEST_F(ScreenClicksTest, TheBackCursorShowsOnlyWhereAClickLeavesTheCloseUp)
+{
+    Start();
+    RecordedCursor cursor;
+    Kite::GameCursor* before = Kite::GameCursor::Installed();
+    Kite::GameCursor::Install(&cursor);
+    struct Case {
+        int x, y;
+        float disable;
+        const char* shown;
+    } cases[] = {
+        {300, 300, 0, "cursor"}, {1300, 700, 0, "down"}, {1300, 700, 1, "cursor"}, {300, 300, 1, "cursor"},
+    };
+    Screens().ChangeScreen(kCloseUp);
+    Settle();
+    for (const Case& c : cases) {
+        SetLuaNumber("DISABLEOUTSIDECLICK", c.disable);
+        game->MouseMove(c.x, c.y);
+        Frame();
+        EXPECT_EQ(cursor.last, c.shown) << c.x << "," << c.y << " with " << c.disable;
+    }
+    SetLuaNumber("DISABLEOUTSIDECLICK", 0);
+    Kite::GameCursor::Install(before);
 }
 
 TEST_F(ScreenClicksTest, ClicksAreDroppedWhileDarkFrozenOrClosing)

@@ -3,6 +3,7 @@
 #include "ClipFixtures.h"
 #include "base/ValueStore.h"
 #include "game/GameMenu.h"
+#include "scene/CutScene.h"
 
 #include <cmath>
 
@@ -29,6 +30,23 @@ TEST_F(ScreenDrawTest, TheParentDarkensBehindAnOpenCloseUp)
     EXPECT_NEAR(Channel(Pixel(1300, 20), 8), 200 * 105 / 255, 3);
     EXPECT_GT(early, Channel(Pixel(1300, 20), 8)) << "it darkens as the close-up grows";
     EXPECT_GT(Channel(Pixel(320, 240), 8), 150) << "the close-up's box, green";
+}
+
+// A full-screen cut-scene at full fade hides the screen; an overlay (a
+// small clip at the scene's corner) leaves the rest of it drawn.
+TEST_F(ScreenDrawTest, AnOverlayCutSceneLeavesTheScreenDrawn)
+{
+    Background("room", 0xC8C8C8, 1366, 768);
+    dir.Write("video/long.ogv", cliptest::MakeSolidClip(16, 16, 10, std::vector<makeclip::Rgb>(40, {255, 0, 0})));
+    Start();
+    for (const bool inScene : {true, false}) {
+        game->mIntro = Kite::OwnCutScene(Kite::MakeCutScene("long", true, inScene, false, true));
+        ASSERT_NE(game->mIntro, nullptr);
+        game->mIntro->SetFade(1);
+        Frame();
+        EXPECT_EQ(Channel(Pixel(1300, 400), 8) > 150, inScene) << (inScene ? "overlay" : "full screen");
+        game->mIntro.reset();
+    }
 }
 
 TEST_F(ScreenDrawTest, TheBlackFadeCoversEverything)

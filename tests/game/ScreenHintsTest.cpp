@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include <climits>
+
 namespace {
 
 using ScreenHintsTest = ScreenTest;
@@ -146,6 +148,26 @@ TEST_F(ScreenHintsTest, SkipsOnlyWithAFullMeter)
     SetLuaNumber("SKIPTIME", 0);
     Frame(0);
     EXPECT_EQ(Screens().Screens[kRoom].mPuzzle->fSkip, 0);
+}
+
+TEST_F(ScreenHintsTest, UsedCountsStopAtTheirLargest)
+{
+    // A saved game may bring the counters at their largest; a further hint
+    // or skip leaves them there instead of overflowing.
+    std::string log;
+    WriteScene("room", At("door", 400, 100, 40, 40), "<init script=\"\">" + Act("HINT", "HINT=door") + "</init>");
+    Start();
+    game->mUsedHints = game->mUsedSkips = INT_MAX;
+    game->fHint = 1;
+    game->Command("hint", "");
+    EXPECT_TRUE(Object("door").bHint) << "a hint on the spot";
+    EXPECT_EQ(game->mUsedHints, INT_MAX);
+    Screens().Screens[kRoom].mPuzzle = std::make_unique<RecordingPuzzle>(&log);
+    Screens().Screens[kRoom].mPuzzle->fSkip = 1;
+    game->Command("hint", "");
+    EXPECT_NE(log.find("skip"), std::string::npos);
+    EXPECT_EQ(game->mUsedHints, INT_MAX);
+    EXPECT_EQ(game->mUsedSkips, INT_MAX);
 }
 
 TEST_F(ScreenHintsTest, TheHintMeterChargesBySkipTime)

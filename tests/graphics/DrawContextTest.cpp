@@ -82,6 +82,62 @@ TEST_F(DrawContextTest, ScaledWindowMapsByWindowPlusOne)
     ExpectRect(Find(kBlue), 50, 25, 20, 11);
 }
 
+TEST_F(DrawContextTest, ImageScaleIsWhereAnUnzoomedImageLands)
+{
+    struct Case {
+        int windowWidth, windowHeight;
+    } cases[] = {{1366, 768}, {683, 384}, {1920, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowWidth);
+        Close();
+        Open(c.windowWidth, c.windowHeight, 1366, 768);
+        auto image = Solid("red", 0xFFFF0000, 40, 20);
+        gZoomEnabled = true; // without effect at scale 1 and no pan
+        float sx = 0, sy = 0;
+        mDc->GetImageScale(sx, sy);
+        EXPECT_FLOAT_EQ(sx, static_cast<float>(c.windowWidth + 1) / 1366);
+        EXPECT_FLOAT_EQ(sy, static_cast<float>(c.windowHeight + 1) / 768);
+        mDc->DrawImage(image.get(), 90, 40);
+        const SDL_Rect r = Find(kRed, 400, 200);
+        EXPECT_EQ(r.x, static_cast<int>(90 * sx));
+        EXPECT_EQ(r.y, static_cast<int>(40 * sy));
+    }
+}
+
+// A picture with nothing to see through is copied (the same as blended, and
+// faster); one with a see-through pixel, or drawn see-through, is blended.
+TEST_F(DrawContextTest, OpaquePicturesAreCopiedTheOthersBlended)
+{
+    struct Case {
+        const char* what;
+        uint32_t second; // the picture's second pixel (the first is opaque red)
+        int alpha;       // the colour's alpha while colorizing, or -1
+        SDL_BlendMode mode;
+        uint32_t atSecond; // the screen there, over green
+    };
+    const Case cases[] = {
+        {"opaque", 0xFF0000FFu, -1, SDL_BLENDMODE_NONE, 0x0000FF},
+        {"opaque, tinted", 0xFF0000FFu, 255, SDL_BLENDMODE_NONE, 0x0000FF},
+        {"opaque, drawn half see-through", 0xFF0000FFu, 128, SDL_BLENDMODE_BLEND, 0x007F80},
+        {"one pixel see-through", 0x000000FFu, -1, SDL_BLENDMODE_BLEND, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mDir->Write("pair.tga", MakeTga(2, 1, {0xFFFF0000u, c.second}));
+        Image image("pair");
+        Clear(0, 255, 0);
+        mDc->SetColorizeImages(c.alpha >= 0);
+        mDc->SetColor(Color(255, 255, 255, c.alpha >= 0 ? c.alpha : 255));
+        mDc->DrawImageRect(&image, IntRect{10, 10, 20, 20}, IntRect{0, 0, 2, 1});
+        mDc->SetColorizeImages(false);
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        SDL_GetTextureBlendMode(image.GetTexture(), &mode);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_TRUE(NearColor(Pixel(25, 15), c.atSecond, 2)) << std::hex << Pixel(25, 15);
+        EXPECT_TRUE(NearColor(Pixel(40, 15), kGreen, 0));
+    }
+}
+
 TEST_F(DrawContextTest, ZoomAndPanApplyToImagesNotFills)
 {
     auto image = Solid("red", 0xFFFF0000);

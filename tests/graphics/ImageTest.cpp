@@ -167,6 +167,25 @@ TEST_F(ImageLoading, MemoryImage)
     EXPECT_EQ(huge.GetBits(), nullptr);
 }
 
+TEST_F(ImageLoading, MemoryImageCommitsOneRectangle)
+{
+    MemoryImage image;
+    image.SetSize(4, 4);
+    uint32_t* bits = image.GetBits();
+    ASSERT_NE(bits, nullptr);
+    std::fill(bits, bits + 16, 0xFFFF0000u);
+    image.CommitRect(1, 1, 2, 2); // no texture yet: all of it goes up
+    ASSERT_TRUE(image.IsLoaded());
+    std::fill(bits, bits + 16, 0xFF0000FFu);
+    image.CommitRect(2, 1, 5, 1); // cut to the image: pixels (2, 1) and (3, 1)
+    image.CommitRect(-3, 3, 2, 9); // outside: nothing
+    mDc->DrawImageScaled(&image, 0, 0, 40, 40);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(NearColor(Pixel(x * 10 + 5, y * 10 + 5), y == 1 && x >= 2 ? 0x0000FF : 0xFF0000))
+                << x << ", " << y;
+}
+
 TEST(PixelBuffers, ClearedBuffersAreZeroAlsoWhenALargeOneIsReused)
 {
     struct Case {

@@ -167,6 +167,35 @@ TEST_F(DialogTest, DialogEndedDuringANestedWaitIsDeletedByTheOutermostFrame)
     EXPECT_TRUE(gClosedDialogs.empty());
 }
 
+// Escape reaches the topmost dialog's script as "_menupressed", once the
+// dialog waits for an answer; other characters do not.
+TEST_F(DialogTest, EscapeReachesTheTopmostDialogsScript)
+{
+    dir.Write("data/lua/ask.lua", R"(
+        class_ask = {}
+        heard = 0
+        function class_ask._menupressed()
+            heard = heard + 1
+            endmodal("ask", 5)
+        end
+    )");
+    StartGameLoop();
+    hook.hook = [&](float) {
+        if (hook.frames == 10)
+            app->mWidgetManager->KeyChar('x');
+        if (hook.frames == 20 || hook.frames == 21)
+            app->mWidgetManager->KeyChar(27);
+        if (hook.frames == 200) // unheard, the dialog is ended otherwise
+            Kite::EndDialog("ask", 9);
+    };
+    hook.frames = 0;
+    EXPECT_EQ(Kite::ShowDialog("ask", true, true), 5);
+    double heard = 0;
+    GetLuaNumber("heard", heard);
+    EXPECT_EQ(heard, 1) << "the second Escape came while it closed";
+    EXPECT_TRUE(gDialogStack.empty());
+}
+
 TEST_F(DialogTest, UpdateAndDrawFollowTheFade)
 {
     StartMenuApp();

@@ -13,6 +13,7 @@
 #include "support/TempGameDir.h"
 #include "support/DrawingStart.h"
 #include "support/HiddenRenderer.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -60,38 +61,6 @@ struct RecordedSoundEvents : Kite::SoundEvents {
     {
         events.emplace_back(event ? event : "<null>", name ? name : "<null>");
     }
-};
-
-// Collects the warnings of the log while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        ForgetLoggedBadData();
-        SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
-        SDL_LogSetOutputFunction(&LogCapture::Collect, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(mPrevious, mPreviousData); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(const std::string& part) const
-    {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void Collect(void* self, int, SDL_LogPriority priority, const char* message)
-    {
-        if (priority >= SDL_LOG_PRIORITY_WARN)
-            static_cast<LogCapture*>(self)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction mPrevious = nullptr;
-    void* mPreviousData = nullptr;
 };
 
 // A game folder with an application, a 1366 x 768 software renderer and a

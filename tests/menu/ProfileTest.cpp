@@ -1,12 +1,22 @@
 #include "MenuFixture.h"
 
+#include "base/DataLog.h"
 #include "base/ValueStore.h"
 #include "game/ProfileSummary.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <csignal>
 #include <limits>
+#include <set>
+#include <thread>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +24,64 @@ using Kite::MainMenu;
 using Kite::ProfileSummary;
 
 using ProfileTest = MenuTest;
+
+// Other game processes on the menu's per-user folder: each runs its menu
+// commands (pairs of text and argument), all let go at once; they are
+// waited for, a minute at the most. True when every one ended normally.
+bool RunAsProcesses(const std::string& folder, const std::vector<std::vector<std::string>>& runs)
+{
+    int gate[2];
+    if (::pipe2(gate, O_CLOEXEC) != 0)
+        return false;
+    std::vector<pid_t> children;
+    for (const auto& commands : runs) {
+        std::vector<std::string> args = {KITE_PROFILE_PROCESS, folder};
+        args.insert(args.end(), commands.begin(), commands.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, gate[0], 0);
+        pid_t child = -1;
+        if (posix_spawn(&child, KITE_PROFILE_PROCESS, &actions, nullptr, argv.data(), environ) != 0)
+            child = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        children.push_back(child);
+    }
+    ::close(gate[0]);
+    const std::string go(runs.size(), 'g');
+    bool ok = ::write(gate[1], go.data(), go.size()) == static_cast<ssize_t>(go.size());
+    ::close(gate[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (pid_t child : children) {
+        if (child <= 0) {
+            ok = false;
+            continue;
+        }
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ended != child) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ok = false;
+        }
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
+}
+
+std::multiset<std::string> ListedNames(MainMenu& m)
+{
+    m.ListProfiles();
+    std::multiset<std::string> names;
+    for (const ProfileSummary& listed : m.mProfiles)
+        names.insert(listed.mName);
+    return names;
+}
 
 TEST_F(ProfileTest, NewProfileWritesTheProfileAndTheLastProfileStore)
 {
@@ -272,6 +340,95 @@ TEST_F(ProfileTest, LastProfileNamesTheCurrentOneAndTheDefaultFillsIn)
     EXPECT_EQ(again.mProfileName, "Player");
     EXPECT_FALSE(again.SaveProfile(std::string(255, 'n'), false));
     EXPECT_TRUE(again.mProfiles.empty());
+}
+
+TEST_F(ProfileTest, TwoProcessesMakingPlayersAtOnceKeepBoth)
+{
+    MainMenu& m = MakeMenu();
+    for (int round = 0; round < 20; ++round) {
+        for (int n = 0; n < 5; ++n)
+            std::filesystem::remove(UserFile(std::to_string(n) + ".profile"));
+        m.ListProfiles();
+        ASSERT_TRUE(RunAsProcesses(app->GetUserDataFolder(), {{"newprofile", "Ann"}, {"newprofile", "Bob"}}));
+        ASSERT_EQ(ListedNames(m), (std::multiset<std::string>{"Ann", "Bob"})) << "round " << round;
+    }
+}
+
+TEST_F(ProfileTest, AStaleListWritesAndDeletesNoOtherPlayersFile)
+{
+    StartMenuApp();
+    WriteProfile(0, "Ann", 60);
+    MainMenu& m = MakeMenu();
+    m.Command("selectprofile", "1");
+    // Another game process deletes Ann and makes Bob, who takes her file.
+    ASSERT_TRUE(RunAsProcesses(app->GetUserDataFolder(), {{"deleteprofile", "1", "newprofile", "Bob"}}));
+    ValueStore bob;
+    ASSERT_TRUE(bob.Load("0.profile"));
+    ASSERT_EQ(bob.ReadString("PROFILE_NAME"), "Bob");
+
+    // This process still lists Ann in 0.profile.
+    ASSERT_EQ(m.mProfiles.at(0).mName, "Ann");
+    m.Command("deleteprofile", "1");
+    ASSERT_TRUE(bob.Load("0.profile")) << "Bob's file is not emptied";
+    EXPECT_EQ(bob.ReadString("PROFILE_NAME"), "Bob");
+    m.mProfileName = "Ann";
+    m.mProfile.fGlobalTime = 61;
+    EXPECT_TRUE(m.SaveProfile("Ann", false)); // an autosave
+    ValueStore ann;
+    ASSERT_TRUE(ann.Load("1.profile"));
+    EXPECT_EQ(ann.ReadString("PROFILE_NAME"), "Ann");
+    EXPECT_EQ(ListedNames(m), (std::multiset<std::string>{"Ann", "Bob"}));
+}
+
+TEST_F(ProfileTest, ADeletedCurrentProfileIsNeitherCurrentNorLast)
+{
+    StartMenuApp();
+    WriteProfile(0, "Al", 30);
+    WriteProfile(2, "Bea", 90);
+    MainMenu& m = MakeMenu();
+    m.Command("selectprofile", "1");
+    ASSERT_EQ(m.mProfileName, "Al");
+    m.Command("deleteprofile", "1");
+    EXPECT_EQ(m.mProfileName, "Bea") << "the first one left takes its place";
+    EXPECT_FLOAT_EQ(m.mProfile.fGlobalTime, 90);
+    EXPECT_EQ(GetLuaNumber("SAVE_GAME_CURRENT_PROFILE"), 1);
+    ValueStore last;
+    ASSERT_TRUE(last.Load("last.profile"));
+    EXPECT_EQ(last.ReadString("LASTPROFILE"), "Bea");
+
+    m.Command("deleteprofile", "1");
+    EXPECT_EQ(m.mProfileName, "");
+    EXPECT_FALSE(m.mProfile.bDifficultySelected);
+    ASSERT_TRUE(last.Load("last.profile"));
+    EXPECT_EQ(last.ReadString("LASTPROFILE"), "");
+    // Play brings neither back.
+    m.Command("playgame", "");
+    EXPECT_TRUE(m.bStarting);
+    EXPECT_EQ(ReadTestFile(UserFile("0.profile")), "");
+    EXPECT_EQ(ReadTestFile(UserFile("2.profile")), "");
+    EXPECT_FALSE(std::filesystem::exists(UserFile("1.profile")));
+}
+
+TEST_F(ProfileTest, CorrectedNumbersAreLoggedWithTheProfileFile)
+{
+    StartMenuApp();
+    ValueStore store;
+    store.WriteString("PROFILE_NAME", "Odd");
+    store.WriteNumber("fGlobalTime", std::numeric_limits<float>::infinity());
+    store.WriteNumber("mDifficulty", std::numeric_limits<float>::quiet_NaN());
+    store.WriteNumber("MO", 1e30f);
+    store.WriteNumber("COINS", 12);
+    ASSERT_TRUE(store.Save("1.profile"));
+    ForgetLoggedBadData();
+    LogCapture log;
+    MainMenu& m = MakeMenu();
+    ASSERT_EQ(m.mProfiles.size(), 1u);
+    EXPECT_EQ(m.mProfiles[0].fGlobalTime, 0);
+    const std::string path = UserFile("1.profile");
+    EXPECT_EQ(log.Count({path, "\"fGlobalTime\"", "read as 0"}), 1) << log.All();
+    EXPECT_EQ(log.Count({path, "\"mDifficulty\"", "not a number"}), 1) << log.All();
+    EXPECT_EQ(log.Count({path, "\"MO\"", "beyond"}), 1) << log.All();
+    EXPECT_EQ(log.Count({"COINS"}), 0) << log.All();
 }
 
 } // namespace

@@ -65,8 +65,9 @@ TEST_F(SampleCutScenes, EveryVideoOpens)
         EXPECT_TRUE(FullScreen(name)->HasClip()) << name;
     Kite::Intro* letter = Overlay("letter");
     EXPECT_TRUE(letter->HasClip());
-    EXPECT_EQ(letter->mOffsetX, 352);
+    EXPECT_EQ(letter->mOffsetX, 523); // the 320-wide clip centred on the hearth's 683
     EXPECT_FALSE(letter->bMute);
+    EXPECT_TRUE(letter->FadesIn()) << "the hearth is not blacked out until its first picture";
 }
 
 TEST_F(SampleCutScenes, TheHearthsFireplaceIsALoopingAlphaLayoutVideo)
@@ -109,16 +110,38 @@ TEST_F(SampleCutScenes, TheAlchemistsTableAttachesTheVial)
     EXPECT_TRUE(FileExists("sounds/vial.ogg"));
 }
 
+// The skip button stands at the screen's right: for a full-screen
+// cut-scene inside its lower letterbox band (60 high), for one over the
+// game's screens above the panel's strip (from y 684), clear of the hint
+// button; its word stands on its left.
 TEST_F(SampleCutScenes, TheSkipSceneFollowsTheScreenWidth)
 {
     Kite::McfFile* gui = app->GetScene("introgui");
     ASSERT_TRUE(gui->bLoaded);
     ASSERT_NE(gui->FindObject("#2subtitle"), nullptr);
-    SetLuaNumber("screen_width", 1024);
-    SetLuaNumber("screen_height", 768);
-    gui->SendEvent("_start");
-    EXPECT_EQ(gui->FindObject("skip")->fX, 914);
-    EXPECT_EQ(gui->FindObject("#2subtitle")->fX, 512);
+    ASSERT_NE(gui->FindObject("#2skip_button"), nullptr);
+    EXPECT_EQ(app->GetString("SKIP_BUTTON"), "Skip");
+    struct Case {
+        int width;
+        const char* event;
+        float x, y;
+    } cases[] = {{1024, "_start", 914, 738}, {1366, "_start", 1256, 738}, {1366, "_init", 1256, 638}};
+    for (const Case& c : cases) {
+        SetLuaNumber("screen_width", c.width);
+        SetLuaNumber("screen_height", 768);
+        gui->SendEvent(c.event);
+        const McfObject& skip = *gui->FindObject("skip");
+        EXPECT_EQ(skip.fX, c.x) << c.width << " " << c.event;
+        EXPECT_EQ(skip.fY, c.y) << c.width << " " << c.event;
+        EXPECT_EQ(gui->FindObject("#2subtitle")->fX, c.width / 2);
+        EXPECT_LT(gui->FindObject("#2skip_button")->fX, skip.fX);
+        const float top = skip.fY - gui->GetObjectHeight(skip.mIndex) / 2.0f;
+        const float bottom = skip.fY + gui->GetObjectHeight(skip.mIndex) / 2.0f;
+        if (std::string(c.event) == "_start")
+            EXPECT_TRUE(top >= 768 - 60 && bottom <= 768) << "inside the letterbox band";
+        else
+            EXPECT_LE(bottom, 684) << "above the panel's strip";
+    }
 }
 
 TEST_F(SampleCutScenes, TheSchemeNamesSoundsThatExist)

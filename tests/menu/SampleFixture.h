@@ -16,7 +16,7 @@ protected:
         const fs::path source(KITE_GAME_SOURCE_DIR);
         const fs::path target(dir.Path());
         for (const char* entry : {"default.xml", "en", "data/xml", "data/lua", "data/mainmenu", "data/loading",
-                                  "data/newplayer", "data/deleteplayer", "data/backtomenu", "data/cursors"})
+                                  "data/newplayer", "data/deleteplayer", "data/backtomenu", "data/options", "data/cursors"})
             fs::copy(source / entry, target / entry, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 

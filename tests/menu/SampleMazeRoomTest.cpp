@@ -5,11 +5,11 @@
 #include <deque>
 #include <map>
 
-// The maze close-up of the sample game's puzzle room played from the title
+// The maze behind the sample game's puzzle room played from the title
 // screen with the pointer: the figure walked to the lantern by clicks on
-// the cells where they are drawn, the lamp over the maze lit; then the
-// game is saved at exit, the program starts again and the player
-// continues.
+// the cells where they are drawn, back in the room by itself with the lamp
+// over the maze lit; then the game is saved at exit, the program starts
+// again and the player continues.
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(SampleMazeRoomTest, MazeWalkedToTheLanternLightsItsLampAfterContinuing)
     EXPECT_TRUE(Game().IsFlagSet("MAZE_SOLVED"));
     EXPECT_EQ(Game().CallDepth(), 0);
 
-    ClickAt(100, 700);
+    // Solved, the maze leads back to the room by itself.
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_maze").bHidden);
 

@@ -1,6 +1,9 @@
 #include "SampleFixture.h"
 #include "support/SampleScreens.h"
 
+#include "scene/ObjectDraw.h"
+#include "script/LuaHost.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,8 +72,82 @@ TEST_F(SampleMenuTest, PlayStartsTheGameAndQuitShutsDown)
     EXPECT_TRUE(Menu()->mProfile.bDifficultySelected);
     Menu()->bStarting = false;
     EXPECT_FALSE(app->bQuit);
-    Click(683, 510);
+    Click(683, 590);
     EXPECT_TRUE(app->bQuit);
+}
+
+// The title's welcome names the current player, from the string
+// WELCOME_PLAYER; without a player it is not shown.
+TEST_F(SampleMenuTest, TheWelcomeNamesTheCurrentPlayer)
+{
+    StartSample();
+    ASSERT_TRUE(RunFrame());
+    EXPECT_TRUE(Hidden("#2welcome_player"));
+    TypeDuringWait("Ann", 5);
+    Click(300, 570);
+    hook.hook = nullptr;
+    ASSERT_TRUE(RunFrame());
+    EXPECT_FALSE(Hidden("#2welcome_player"));
+    EXPECT_EQ(app->GetString("WELCOME_PLAYER"), "Welcome, %s");
+    EXPECT_EQ(FormatLabelText(app->GetString("WELCOME_PLAYER"), Menu()->mProfileName), "Welcome, Ann");
+    // Its line stands clear of the players' rows and their delete buttons.
+    const McfObject& welcome = *Menu()->FindObject("#2welcome_player");
+    for (int i = 1; i <= 5; ++i) {
+        const McfObject& del = *Menu()->FindObject("del" + std::to_string(i));
+        EXPECT_GT(std::abs(del.fY - welcome.fY), 40) << "del" << i;
+    }
+}
+
+// Escape dismisses the title's dialogs as their No or Cancel does.
+TEST_F(SampleMenuTest, EscapeDismissesTheTitlesDialogs)
+{
+    StartSample();
+    hook.frames = 0;
+    hook.hook = [this](float) {
+        if (hook.frames == 5)
+            app->mWidgetManager->KeyChar('Z');
+        if (hook.frames == 30)
+            app->mWidgetManager->KeyChar(27);
+        if (hook.frames == 300) // unheard, the dialog is ended otherwise
+            Kite::EndDialog("newplayer", 9);
+    };
+    Click(300, 570);
+    EXPECT_TRUE(Kite::gDialogStack.empty());
+    EXPECT_TRUE(Menu()->mProfiles.empty()) << "no player made";
+    EXPECT_LT(hook.frames, 300);
+}
+
+// The title's options: the volumes and screen choices go through the
+// script globals the engine reads back, and are kept in the settings store.
+TEST_F(SampleMenuTest, TheOptionsChangeTheSettingsAndKeepThem)
+{
+    StartSample();
+    double music = 0, sound = 0;
+    GetLuaNumber("MUSICVOLUME", music);
+    GetLuaNumber("SOUNDVOLUME", sound);
+    hook.frames = 0;
+    hook.hook = [this](float) {
+        if (hook.frames == 30)
+            Click(DialogX(560), 250); // music down
+        if (hook.frames == 32)
+            Click(DialogX(560), 300); // sound down, twice
+        if (hook.frames == 34)
+            Click(DialogX(560), 300);
+        if (hook.frames == 36)
+            Click(DialogX(512), 565); // OK
+        if (hook.frames == 300)
+            Kite::EndDialog("options", 9);
+    };
+    Click(683, 510);
+    EXPECT_TRUE(Kite::gDialogStack.empty());
+    ASSERT_TRUE(RunFrame()); // the engine reads the settings back
+    EXPECT_NEAR(app->GetMusicVolume() * 100, music - 10, 0.5);
+    EXPECT_NEAR(app->GetSfxVolume() * 100, sound - 20, 0.5);
+    app->SaveSettings();
+    ValueStore settings;
+    ASSERT_TRUE(settings.Load("settings"));
+    EXPECT_NEAR(settings.ReadNumber("MUSIC") * 100, music - 10, 0.5);
+    EXPECT_NEAR(settings.ReadNumber("SFX") * 100, sound - 20, 0.5);
 }
 
 TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
@@ -86,7 +163,7 @@ TEST_F(SampleMenuTest, EscapeInTheGameAsksBeforeGoingBackToTheMenu)
         if (hook.frames == 2)
             askedModal = Kite::IsModalDialogOpen() && Kite::TopDialog()->mDialogName == "backtomenu";
         if (hook.frames == 30)
-            Click(DialogX(432), 450); // Yes
+            Click(DialogX(372), 450); // Yes
     };
     EXPECT_TRUE(panel->SendEvent("_menupressed"));
     EXPECT_TRUE(askedModal);

@@ -81,7 +81,7 @@ TEST_F(SamplePictureTurnTest, TurnedUprightByDraggingTheLampStaysLitAfterContinu
     EXPECT_EQ(Object("PICTURETURN", "pic_2").fY, home - 50);
     EXPECT_TRUE(Game().IsFlagSet("PICTURETURN_SOLVED"));
 
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_pictureturn").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);

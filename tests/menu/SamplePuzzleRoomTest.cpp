@@ -211,7 +211,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     EXPECT_FALSE(gears->CanSkip());
 
     // Back in the room the lamp over the gears burns.
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_TRUE(Game().IsFlagSet("GEARS_SOLVED"));
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
@@ -228,7 +228,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     Frames(60);
     EXPECT_FALSE(Object("TILES", "2").bHidden);
     EXPECT_TRUE(Game().IsFlagSet("TILES_SOLVED"));
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_tiles").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);
@@ -259,7 +259,7 @@ TEST_F(SamplePuzzleRoomTest, GearsAndTilesSolvedByThePointerStaySolvedAfterConti
     ASSERT_NE(gears, nullptr);
     EXPECT_NE(gears->Target()->fSpeed, 0);
     EXPECT_FALSE(Object("GEARS", "message_part").bInvisible);
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
 
@@ -300,11 +300,48 @@ TEST_F(SamplePuzzleRoomTest, GearsSavedInsideTheirCloseUpLightTheLampAfterContin
         ASSERT_NE(gear, nullptr) << slot.rod;
         EXPECT_EQ(Big(*gear), slot.big) << slot.rod;
     }
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_gears").bHidden);
     EXPECT_TRUE(Object("PUZZLE_ROOM", "lamp_tiles").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The end of the game: with the potion's spell cast and the five lamps
+// burning, the puzzle room leads on to the ending; its button returns to
+// the title, the profile marked as having finished the game, and Play then
+// offers a new game.
+TEST_F(SamplePuzzleRoomTest, TheFiveLampsAndTheSpellLeadToTheEndingAndBackToTheTitle)
+{
+    StartSample();
+    ASSERT_NE(StartNewGame("Ann"), nullptr);
+    for (const char* flag :
+         {"GEARS_SOLVED", "TILES_SOLVED", "PICTURETURN_SOLVED", "MAZE_SOLVED", "VALVES_SOLVED", "SPELL_DONE"})
+        Game().ExecuteCommand(Kite::Cmd::Set, flag, nullptr, nullptr, nullptr, false);
+    ClickOn("HALL", "to_puzzle_room");
+    Until("PUZZLE_ROOM");
+    for (const char* family : {"gears", "tiles", "pictureturn", "maze", "valves"})
+        EXPECT_FALSE(Object("PUZZLE_ROOM", std::string("lamp_") + family).bHidden) << family;
+    Until("ENDING");
+    EXPECT_FALSE(Menu()->mProfile.bRestart);
+
+    ClickOn("ENDING", "to_title");
+    for (int i = 0; i < 200 && Menu()->mPlayer; ++i)
+        ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(Menu()->mPlayer, nullptr) << "back at the title";
+    EXPECT_TRUE(Menu()->mProfile.bRestart) << "the profile records the finished game";
+    ValueStore saved;
+    ASSERT_TRUE(saved.Load("0.profile"));
+
+    // Play starts the game again from its beginning.
+    Kite::Player* again = PlayFromTheTitle();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsFlagSet("SPELL_DONE"));
+    EXPECT_FALSE(Menu()->mProfile.bRestart);
 }
 
 } // namespace

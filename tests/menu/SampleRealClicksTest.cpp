@@ -62,8 +62,8 @@ TEST_F(SampleRealClicks, ClickingTheSkipButtonEndsTheOpeningCutScene)
 }
 
 // The key taken in the cabinet's close-up and used on the hall's door, every
-// step a click: the carried key is picked from the inventory row through
-// the interface panel.
+// step a click: the hint button inside the close-up, the carried key
+// picked from the inventory row through the interface panel.
 TEST_F(SampleRealClicks, TheKeyIsTakenFromTheInventoryAndUsedOnTheDoorByClicks)
 {
     StartWithRealFunctions();
@@ -89,12 +89,30 @@ TEST_F(SampleRealClicks, TheKeyIsTakenFromTheInventoryAndUsedOnTheDoorByClicks)
     until("HALL");
     clickObject("zi_1");
     until("HALL_ZI_1");
+    // The hint button answers inside the close-up, which stays open: with
+    // its meter full it points at the key; pressed again, empty, it turns
+    // red and the panel's strip says it is not ready.
+    Kite::McfFile& panel = *app->GetScene("gui_panel");
+    McfObject& button = *panel.FindObject("hint");
+    game->fHint = 1;
+    ASSERT_TRUE(RunFrame());
+    EXPECT_EQ(button.mFrame, panel.GetFrameIndex(button.mNameIndex, 5)) << "full";
+    PointAndClick(1310, 726);
+    EXPECT_EQ(screens.ActiveScreenID, screens.FindScreen("HALL_ZI_1"));
+    EXPECT_FALSE(screens.bClosing);
+    EXPECT_TRUE(screens.ActiveScreen()->mScene->FindObject("key")->bHint);
+    EXPECT_LT(game->fHint, 0.01f) << "spent, and charging again";
+    EXPECT_EQ(button.mFrame, panel.GetFrameIndex(button.mNameIndex, 0)) << "empty";
+    PointAndClick(1310, 726);
+    EXPECT_EQ(button.mFrame, panel.GetFrameIndex(button.mNameIndex, 6)) << "refused";
+    EXPECT_EQ(app->GetString("BARTEXT"), app->GetString("HINT_RELOAD")) << "the message in the strip";
+    EXPECT_EQ(screens.ActiveScreenID, screens.FindScreen("HALL_ZI_1"));
     clickObject("key");
     ASSERT_TRUE(game->IsFlagSet("key_taken"));
     clickObject("nav_back");
     until("HALL");
 
-    PointAndClick(360, 716); // the first slot of the inventory row
+    PointAndClick(70, 726); // the first slot of the inventory row
     ASSERT_NE(screens.mHeldItem, nullptr) << "the click on the carried key did not take it";
     EXPECT_EQ(StringToLower(screens.mHeldItem->mName), "key");
     clickObject("door");

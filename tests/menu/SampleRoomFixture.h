@@ -48,6 +48,16 @@ protected:
         const McfObject& o = Object(screen, name);
         ClickAt(static_cast<int>(o.fX + o.mScene->fOffsetX), static_cast<int>(o.fY + o.mScene->fOffsetY));
     }
+    // A click on the close button of the frame around the open close-up
+    // (a click beside a close-up does not close it in the sample).
+    void ClickCloseButton()
+    {
+        ASSERT_TRUE(RunFrame()); // the draw finds the button
+        const McfObject* close = Screens().mCloseButton;
+        ASSERT_NE(close, nullptr) << "no close button drawn";
+        ClickAt(static_cast<int>(close->fX + close->mScene->fOffsetX),
+                static_cast<int>(close->fY + close->mScene->fOffsetY));
+    }
     // Frames until the screen is active and its fades and zoom are done.
     void Until(const char* screen)
     {

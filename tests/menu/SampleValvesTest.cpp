@@ -80,7 +80,7 @@ TEST_F(SampleValvesTest, TheValvesTurnedByThePointerLightTheirLampAfterContinuin
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(Object("VALVES", "pg_" + std::to_string(n) + "_s").fAngle, 0) << n;
 
-    ClickAt(100, 700);
+    ClickCloseButton();
     Until("PUZZLE_ROOM");
     EXPECT_FALSE(Object("PUZZLE_ROOM", "lamp_valves").bHidden);
     EXPECT_EQ(Game().CallDepth(), 0);

@@ -162,7 +162,7 @@ TEST_F(SoundSchemeTest, ScriptsSendTheirEventsThroughAction)
 
 TEST_F(SoundSchemeTest, MissingOrBrokenFilesGiveNoEntriesAndAreNamed)
 {
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     Make("");
     EXPECT_TRUE(scheme->mEntries.empty());
     EXPECT_TRUE(log.Contains("sounds/scheme.xml: missing"));
@@ -170,7 +170,7 @@ TEST_F(SoundSchemeTest, MissingOrBrokenFilesGiveNoEntriesAndAreNamed)
         Make(bad);
         EXPECT_TRUE(scheme->mEntries.empty()) << bad;
     }
-    EXPECT_GE(log.lines.size(), 3u);
+    EXPECT_GE(log.mLines.size(), 3u);
 }
 
 TEST_F(SoundSchemeTest, MusicAndAmbientNamesThatLeaveTheGameFolderAreRefusedAndNamed)
@@ -180,7 +180,7 @@ TEST_F(SoundSchemeTest, MusicAndAmbientNamesThatLeaveTheGameFolderAreRefusedAndN
     Track("../secret");
     dir.Write("sounds/secret.wav", MakeWav(2205));
     Make("");
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     scheme->OnEvent("music", "../secret");
     scheme->mAmbientName = "../secret";
     scheme->Update(1);
@@ -188,7 +188,7 @@ TEST_F(SoundSchemeTest, MusicAndAmbientNamesThatLeaveTheGameFolderAreRefusedAndN
     EXPECT_EQ(Id("../secret"), -1);
     EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_EQ(scheme->mAmbientSound, nullptr);
-    EXPECT_TRUE(log.Contains("../secret: the music name leaves the game folder")) << log.lines.size();
+    EXPECT_TRUE(log.Contains("../secret: the music name leaves the game folder")) << log.mLines.size();
     EXPECT_TRUE(log.Contains("../secret: the ambient sound name leaves the game folder"));
 }
 

@@ -48,13 +48,13 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    static void Push(Uint32 type)
+    static void Push(Uint32 type, int x, int y)
     {
         SDL_Event e{};
         e.type = type;
         e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 683;
-        e.button.y = 510;
+        e.button.x = x;
+        e.button.y = y;
         SDL_PushEvent(&e);
     }
 
@@ -80,9 +80,13 @@ TEST_F(QuitButtonTest, AClickOnQuitEndsTheLoopAndWritesTheSettings)
         ASSERT_TRUE(RunFrame());
     ASSERT_FALSE(fs::exists(settings));
 
-    SDL_WarpMouseInWindow(window, 683, 510);
-    Push(SDL_MOUSEBUTTONDOWN);
-    Push(SDL_MOUSEBUTTONUP);
+    // The title's quit button, where the sample's title places it.
+    const McfObject* quit = Menu()->FindObject("quit");
+    ASSERT_NE(quit, nullptr);
+    const int x = static_cast<int>(quit->fX), y = static_cast<int>(quit->fY);
+    SDL_WarpMouseInWindow(window, x, y);
+    Push(SDL_MOUSEBUTTONDOWN, x, y);
+    Push(SDL_MOUSEBUTTONUP, x, y);
     int frames = 0;
     while (frames < 50 && RunFrame())
         ++frames;

@@ -1,4 +1,4 @@
-#include "NativeLog.h"
+#include "support/LogCapture.h"
 
 #include "base/SoundEvents.h"
 #include "sound/SoundPlayer.h"
@@ -134,7 +134,7 @@ TEST_F(SceneNativesTest, MakeMcfCutsTheImageIntoNamedCells)
 TEST_F(SceneNativesTest, MakeMcfRefusesWhatItCannotBuild)
 {
     WriteImage("data/shared/pic", 30, 20, std::vector<uint32_t>(30 * 20, 0xFF00FF00u));
-    NativeLog log;
+    LogCapture log(LogCapture::Written::Forgotten);
     const struct {
         const char* call;
         const char* logged; // a text of the log line, or nothing
@@ -154,7 +154,7 @@ TEST_F(SceneNativesTest, MakeMcfRefusesWhatItCannotBuild)
         ASSERT_TRUE(Lua(c.call)) << c.call;
         EXPECT_EQ(gLuaScene, scene.get()) << c.call;
         if (c.logged) {
-            EXPECT_GE(log.Count(c.logged), 1) << c.call;
+            EXPECT_GE(log.Count({c.logged}), 1) << c.call;
         }
     }
     EXPECT_EQ(app->mScenes.size(), cached);
@@ -226,10 +226,10 @@ TEST_F(SceneNativesTest, ActionSendsSceneAndObjectEventsAndRestoresTheContext)
 
 TEST_F(SceneNativesTest, ActionCallingItselfStopsAtTheNestingLimitWithALogLine)
 {
-    NativeLog log;
+    LogCapture log(LogCapture::Written::Forgotten);
     ASSERT_TRUE(Lua("action('_loop')"));
     EXPECT_EQ(GlobalText("depth"), "40");
-    EXPECT_EQ(log.Count("data/lua/room.lua"), 1);
+    EXPECT_EQ(log.Count({"data/lua/room.lua"}), 1);
     EXPECT_EQ(gLuaScene, scene.get());
 }
 

@@ -188,11 +188,11 @@ TEST_F(BoardMaskTest, KnobOnlyAndSolvedAtItsGoal)
 
 TEST_F(BoardMaskTest, MissingTrackLogsAndHoldsTheCoin)
 {
-    LogCatcher log;
+    LogCapture log(LogCapture::Written::Forgotten);
     BoardScene s("notrack");
     s.Add("coin1", 150, 130, 10, 10);
     StartBoard(s, "CoinBox");
-    EXPECT_TRUE(log.Has("path"));
+    EXPECT_TRUE(log.Contains("path"));
     Press(150, 130);
     Move(140, 120);
     Release(140, 120);

@@ -83,7 +83,7 @@ TEST_F(BoardSavedTest, ScenesWithoutTheirObjectsLogAndPlayOn)
                   "<object><properties name=\"MAP\" x=\"10\" y=\"10\"/></object></resource>");
     for (const char* name : {"barndoor", "bricks", "bricks1", "CoinBox", "Fishopen", "Trash", "Trash1", "chain",
                              "ChainMove", "maze", "sokoban", "Escape", "Virus"}) {
-        LogCatcher log;
+        LogCapture log(LogCapture::Written::Forgotten);
         LoadScene("frameless");
         puzzle = Kite::MakeScreenPuzzle(name, scene, host);
         ASSERT_NE(puzzle, nullptr) << name;
@@ -97,7 +97,7 @@ TEST_F(BoardSavedTest, ScenesWithoutTheirObjectsLogAndPlayOn)
         RunSeconds(0.5f);
         // The heaps name no object of their own.
         const bool names = std::string(name) != "Trash" && std::string(name) != "Trash1";
-        EXPECT_EQ(log.lines.empty(), !names) << name;
+        EXPECT_EQ(log.mLines.empty(), !names) << name;
     }
 }
 

@@ -59,24 +59,3 @@ Kite::CEventListener* BoardTest::StartBoard(const BoardScene& written, const std
     return puzzle.get();
 }
 
-LogCatcher::LogCatcher()
-{
-    ForgetLoggedBadData();
-    SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
-    SDL_LogSetOutputFunction(&LogCatcher::Record, this);
-}
-
-LogCatcher::~LogCatcher() { SDL_LogSetOutputFunction(mPrevious, mPreviousData); }
-
-bool LogCatcher::Has(const std::string& part) const
-{
-    for (const std::string& line : lines)
-        if (line.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
-void LogCatcher::Record(void* self, int, SDL_LogPriority, const char* message)
-{
-    static_cast<LogCatcher*>(self)->lines.emplace_back(message ? message : "");
-}

@@ -4,6 +4,7 @@
 // catcher for the bad-data lines.
 #include "PuzzleFixture.h"
 #include "SceneAtlas.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 
@@ -39,18 +40,3 @@ protected:
     Kite::CEventListener* StartBoard(const BoardScene& written, const std::string& puzzleName);
 };
 
-// Collects the warnings of SDL's log while it lives.
-class LogCatcher {
-public:
-    LogCatcher();
-    ~LogCatcher();
-    LogCatcher(const LogCatcher&) = delete;
-    LogCatcher& operator=(const LogCatcher&) = delete;
-    bool Has(const std::string& part) const;
-    std::vector<std::string> lines;
-
-private:
-    static void Record(void* self, int category, SDL_LogPriority priority, const char* message);
-    SDL_LogOutputFunction mPrevious = nullptr;
-    void* mPreviousData = nullptr;
-};

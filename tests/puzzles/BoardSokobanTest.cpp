@@ -260,10 +260,10 @@ TEST_F(BoardSokobanTest, SkipSolvesAndBadMapsBuildNothing)
     EXPECT_TRUE(HintButton());
     EXPECT_TRUE(game->Solved());
     EXPECT_EQ(game->GetInstructions(), "");
-    LogCatcher log;
+    LogCapture log(LogCapture::Written::Forgotten);
     auto* small = StartBoxes({"#####", "#1a.#", "#####"});
     EXPECT_TRUE(small->Cells().empty());
-    EXPECT_TRUE(log.Has("box map"));
+    EXPECT_TRUE(log.Contains("box map"));
     Click(300, 300);
     Frame();
 }

@@ -64,10 +64,10 @@ TEST_F(BoardVirusTest, VirusCountFollowsTheDifficultyWithinFiveAndTwenty)
     const Case cases[] = {{INT_MIN, 5}, {-100, 5}, {-1, 5}, {0, 5}, {1, 6}, {4, 9}, {15, 20}, {16, 20}, {INT_MAX, 20}};
     for (const Case& c : cases) {
         EXPECT_EQ(CVirus::VirusCount(c.difficulty), c.count) << c.difficulty;
-        LogCatcher log;
+        LogCapture log(LogCapture::Written::Forgotten);
         auto* game = StartField(c.difficulty);
         ASSERT_EQ(static_cast<int>(game->Bodies().size()), c.count) << c.difficulty;
-        EXPECT_EQ(log.Has("difficulty"), c.count != static_cast<long long>(c.difficulty) + 5) << c.difficulty;
+        EXPECT_EQ(log.Contains("difficulty"), c.count != static_cast<long long>(c.difficulty) + 5) << c.difficulty;
         for (const VirusBody& v : game->Bodies()) {
             EXPECT_EQ(v.kind, VirusBody::kVirus);
             EXPECT_NEAR(std::hypot(v.vx, v.vy), 100, 0.01);

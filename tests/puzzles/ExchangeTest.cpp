@@ -4,31 +4,6 @@
 
 #include <gtest/gtest.h>
 
-LogCapture::LogCapture()
-{
-    SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
-    SDL_LogSetOutputFunction(Collect, this);
-}
-
-LogCapture::~LogCapture() { SDL_LogSetOutputFunction(mPrevious, mPreviousData); }
-
-void LogCapture::Collect(void* self, int /*category*/, SDL_LogPriority /*priority*/, const char* message)
-{
-    static_cast<LogCapture*>(self)->lines.emplace_back(message);
-}
-
-int LogCapture::Count(std::initializer_list<const char*> parts) const
-{
-    int count = 0;
-    for (const std::string& line : lines) {
-        bool all = true;
-        for (const char* part : parts)
-            all = all && line.find(part) != std::string::npos;
-        count += all ? 1 : 0;
-    }
-    return count;
-}
-
 ValueStore ExchangeTest::SaveGame(int slot)
 {
     ValueStore store;

@@ -6,6 +6,7 @@
 #include "PuzzleFixture.h"
 
 #include "base/ValueStore.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 
@@ -22,25 +23,6 @@ struct GameRandom {
         return static_cast<int>((x >> 16) & 0x7FFF);
     }
     uint32_t x;
-};
-
-// Collects the warnings logged while it lives (the log helper writes each
-// file and reason once per process, so a test names its scene uniquely).
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    // Lines containing every one of the parts.
-    int Count(std::initializer_list<const char*> parts) const;
-
-    std::vector<std::string> lines;
-
-private:
-    static void Collect(void* self, int category, SDL_LogPriority priority, const char* message);
-    SDL_LogOutputFunction mPrevious = nullptr;
-    void* mPreviousData = nullptr;
 };
 
 class ExchangeTest : public PuzzleTest {

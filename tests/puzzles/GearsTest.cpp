@@ -1,7 +1,9 @@
 #include "PuzzleFixture.h"
 
+#include "base/DataLog.h"
 #include "base/ValueStore.h"
 #include "puzzles/carry/Gears.h"
+#include "support/LogCapture.h"
 #include "scene/McfFile.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +280,26 @@ TEST_F(GearsTest, BadStoreEntriesAreSkipped)
         after.push_back(Train()->RodIndexOf(g));
     EXPECT_EQ(after, before);
     EXPECT_EQ(Train()->RodIndexOf(gear), rodBefore);
+}
+
+TEST_F(GearsTest, BadEntriesAreNamedWithTheProfileFile)
+{
+    StartGears();
+    ValueStore store;
+    store.WriteNumber("gear_rod_id__1", 4);
+    store.WriteString("gear_name__1", "gear_nonsense");
+    store.WriteNumber("gear_rod_id__2", 99);
+    store.WriteNumber("gear_rod_id__3", std::nanf(""));
+    const std::string path = dir.Path() + "/2.profile";
+    ASSERT_TRUE(store.SaveToPath(path));
+    ValueStore read;
+    ASSERT_TRUE(read.LoadFromPath(path));
+    ForgetLoggedBadData();
+    LogCapture log;
+    ASSERT_TRUE(puzzle->Load(read));
+    EXPECT_EQ(log.Count({path, "gear entry 1 names no gear"}), 1) << log.All();
+    EXPECT_EQ(log.Count({path, "gear entry 2 names no rod"}), 1) << log.All();
+    EXPECT_EQ(log.Count({path, "gear_rod_id_", "not a number"}), 1) << log.All();
 }
 
 TEST_F(GearsTest, APanelInFrontStopsInputAndDrawing)

@@ -183,6 +183,28 @@ TEST_F(LuaHostTest, CallLuaFunctionReportsOnlyWhetherTheFunctionExists)
     EXPECT_FALSE(CallLuaFunction("notfn"));
 }
 
+TEST_F(LuaHostTest, HooksCallOnlyFunctionsTheScriptsDefined)
+{
+    // The engine calls hooks by name ("save", "load", "CheckGlobal", command
+    // words); a standard library function of that name is no hook.
+    ASSERT_TRUE(RunLuaString("function save(s) hooked = (hooked or 0) + 1 end altenter = save"));
+    struct Case {
+        const char* name;
+        bool called;
+    } cases[] = {{"load", false},    {"dofile", false}, {"print", false},  {"require", false},
+                 {"tostring", false}, {"error", false},  {"save", true},    {"altenter", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CallLuaFunction(c.name, nullptr, nullptr, "no_such_file"), c.called) << c.name;
+    EXPECT_EQ(GetLuaNumber("hooked"), 2);
+    // A game that defines its own "load" has it called.
+    ASSERT_TRUE(RunLuaString("function load() loaded = 1 end"));
+    EXPECT_TRUE(CallLuaFunction("load"));
+    EXPECT_EQ(GetLuaNumber("loaded"), 1);
+    ASSERT_TRUE(RunLuaString("CheckGlobal = math.max"));
+    EXPECT_FALSE(CallCheckGlobal("3", "4"));
+    EXPECT_EQ(lua_gettop(gLuaState), 0);
+}
+
 TEST_F(LuaHostTest, GlobalQueriesIgnoreAGuardedGlobalTable)
 {
     // A script that raises on unknown globals must not break engine queries.

@@ -1,9 +1,15 @@
 #pragma once
+#include "base/DataLog.h"
+
 #include <SDL.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// In a namespace of its own, so that no test folder's name can clash with it.
+namespace testsupport {
 
 struct LoggedLine {
     int category;
@@ -14,8 +20,15 @@ struct LoggedLine {
 // Collects what reaches SDL's log while it exists.
 class LogCapture {
 public:
-    LogCapture()
+    // The bad-data log writes each file and reason once per process; a
+    // capture that forgets what was written shows a line again even when an
+    // earlier test wrote it.
+    enum class Written { Kept, Forgotten };
+
+    explicit LogCapture(Written written = Written::Kept)
     {
+        if (written == Written::Forgotten)
+            ForgetLoggedBadData();
         SDL_LogGetOutputFunction(&mPrevious, &mPreviousData);
         SDL_LogSetOutputFunction(&LogCapture::Record, this);
     }
@@ -35,6 +48,7 @@ public:
         }
         return n;
     }
+    bool Contains(std::string_view text) const { return Count({text}) > 0; }
     std::string All() const
     {
         std::string out;
@@ -48,9 +62,14 @@ public:
 private:
     static void Record(void* self, int category, SDL_LogPriority priority, const char* message)
     {
-        static_cast<LogCapture*>(self)->mLines.push_back({category, priority, message});
+        static_cast<LogCapture*>(self)->mLines.push_back({category, priority, message ? message : ""});
     }
 
     SDL_LogOutputFunction mPrevious = nullptr;
     void* mPreviousData = nullptr;
 };
+
+} // namespace testsupport
+
+using testsupport::LogCapture;
+using testsupport::LoggedLine;

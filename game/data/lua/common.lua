@@ -50,11 +50,14 @@ end
 
 -- Game settings the engine reads: the seconds a hint or skip meter takes
 -- to fill, sparkles on scripted objects, the hover cursors "magnify" and
--- "hand", and no shift of close-ups.
+-- "hand", no shift of close-ups, and close-ups that a click beside them
+-- does not close (they are left by their frame's close button or their
+-- back arrow), so that the hint button answers in every close-up.
 SKIPTIME = 60
 PARAM_1 = 1
 PARAM_6 = 1
 ZOOMDX = 0
+DISABLEOUTSIDECLICK = 1
 
 -- The end of the loading screen. A new game has entered no screen yet: it
 -- stands in the hall, the first screen, which is marked visited and runs

@@ -12,3 +12,8 @@ end
 function class_deleteplayer._mousedown_no()
     endmodal("deleteplayer", 0)
 end
+
+-- Escape answers No.
+function class_deleteplayer._menupressed()
+    endmodal("deleteplayer", 0)
+end

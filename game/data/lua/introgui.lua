@@ -3,20 +3,24 @@
 -- menu to skip ("SKIP" reaches the playing cut-scene).
 class_introgui = {}
 
-local function place()
+-- A full-screen cut-scene has the button in its lower letterbox band, at
+-- the right; one over the game's screens ("_init", after "_start") has it
+-- above the panel's strip, clear of the hint button.
+local function place(overScreens)
     local x = screen_width - 110
-    local y = screen_height - 60
+    local y = overScreens and screen_height - 130 or screen_height - 30
     setobject("skip", { x = x, y = y })
     setobject("skip_over", { x = x, y = y, hidden = 1 })
+    setobject("#2skip_button", { x = x - 30, y = y + 4 })
     setobject("#2subtitle", { x = screen_width / 2, y = screen_height - 128 })
 end
 
 function class_introgui._start()
-    place()
+    place(false)
 end
 
 function class_introgui._init()
-    place()
+    place(true)
 end
 
 -- The button lights up under the pointer. The highlight lies over the

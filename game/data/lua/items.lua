@@ -1,13 +1,13 @@
 -- The inventory's layout: the items the player carries (used fewer times
--- than they may be) stand in a row left of the hint button; the others
+-- than they may be) stand in a row on the left of the panel's strip; the others
 -- are hidden. A press takes an item on the cursor, or opens its close-up.
 -- Clicks in the game reach the interface panel, not this scene: the panel
 -- asks class_items.itemat which carried item lies under the pointer.
 class_items = class_items or {}
 
-local slotY = 716
-local slotWidth = 110
-local slotHeight = 64
+local slotY = 726
+local slotWidth = 100
+local slotHeight = 72
 local shown = {}
 
 -- The carried item whose slot holds the point, or nil.
@@ -25,7 +25,7 @@ end
 
 function class_items._update()
     shown = {}
-    local x = 360
+    local x = 70
     for i = 0, 63 do
         local item = getitem(i)
         if not item then

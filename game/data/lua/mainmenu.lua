@@ -3,7 +3,7 @@
 -- SAVE_GAME_CURRENT_PROFILE).
 class_mainmenu = {}
 
-local buttons = { "play", "quit", "newplayer" }
+local buttons = { "play", "options", "quit", "newplayer" }
 local rows = 5
 
 -- Shows the listed players: a bar with the name and the play time, the
@@ -24,6 +24,8 @@ local function refresh()
         end
     end
     setobject("#2players", { hidden = (count > 0) and 0 or 1 })
+    -- The welcome names the current player; without one it stays away.
+    setobject("#2welcome_player", { hidden = (current >= 1) and 0 or 1 })
 end
 
 function class_mainmenu._enter()
@@ -55,6 +57,11 @@ end
 -- A player who finished the game starts it again.
 function class_mainmenu._finishedgame()
     cmd("restartgame")
+end
+
+-- The options: volumes and the screen choices.
+function class_mainmenu._mousedown_options()
+    domodal("options")
 end
 
 function class_mainmenu._mousedown_quit()

@@ -1,6 +1,6 @@
 -- The "new player" dialog: letters typed (the script string "keychar":
 -- "<" is Backspace, ">" is Return) build the name; OK or Return makes the
--- profile, Cancel leaves without one.
+-- profile, Cancel or Escape leaves without one.
 class_newplayer = {}
 
 local typed = ""
@@ -50,5 +50,10 @@ function class_newplayer._mousedown_ok()
 end
 
 function class_newplayer._mousedown_cancel()
+    finish(false)
+end
+
+-- Escape is Cancel.
+function class_newplayer._menupressed()
     finish(false)
 end

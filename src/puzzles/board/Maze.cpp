@@ -40,6 +40,8 @@ void CMaze::BuildGrid()
     bRebuild = false;
     mCells.clear();
     mOrder.clear();
+    mFog.Forget();
+    fFastestTurn = 0;
     mShape = GridShape();
     mCurrent = -1;
     mWalkFrom = mWalkTo = -1;
@@ -60,6 +62,7 @@ void CMaze::BuildGrid()
             if (Rand() % 100 > 50)
                 cell.smokeSpeed = -cell.smokeSpeed;
             cell.fog = 1.0f;
+            fFastestTurn = std::max(fFastestTurn, std::fabs(cell.smokeSpeed));
             cell.x = CellX(i, j);
             cell.y = CellY(i, j);
         }
@@ -260,6 +263,11 @@ void CMaze::Draw(DrawContext* dc)
     }
     DrawPiece(dc, mFront);
     ClipToScreen(dc, mHost);
+    DrawFog(dc);
+}
+
+void CMaze::DrawFog(DrawContext* dc)
+{
     if (!mSmoke)
         return;
     const int smokeHeight = FrameHeight(mScene, mSmoke);
@@ -267,19 +275,35 @@ void CMaze::Draw(DrawContext* dc)
     // maps most cells lie there. The reach covers any turn of the picture.
     const float reach = std::hypot(static_cast<float>(mScene->GetFrameWidth(mSmoke->mFrame)),
                                    static_cast<float>(smokeHeight)) / 2 + 1;
-    const float width = static_cast<float>(mHost.LogicalWidth()), height = static_cast<float>(mHost.LogicalHeight());
+    const int screenWidth = mHost.LogicalWidth(), screenHeight = mHost.LogicalHeight();
+    const float width = static_cast<float>(screenWidth), height = static_cast<float>(screenHeight);
+    const int w = mShape.Columns();
+    mPuffs.clear();
     for (const GridCell& at : mOrder) {
-        const Cell& cell = mCells[static_cast<size_t>(at.row * w + at.column)];
+        const int n = at.row * w + at.column;
+        const Cell& cell = mCells[static_cast<size_t>(n)];
         if (!(cell.fog > 0))
             continue;
         const float sx = cell.x + mScene->fOffsetX, sy = cell.y - smokeHeight / 2 - 50 + mScene->fOffsetY;
         if (sx + reach < 0 || sx - reach > width || sy + reach < 0 || sy - reach > height)
             continue;
-        mSmoke->fAngle = cell.smokeAngle;
-        mSmoke->fScaleX = 100.01f;
-        mSmoke->InvalidateQuad();
-        mSmoke->fAlpha = cell.fog * 100;
-        DrawAt(dc, mScene, mSmoke, static_cast<float>(cell.x), static_cast<float>(cell.y - smokeHeight / 2 - 50));
+        mPuffs.push_back({n, static_cast<float>(cell.x), static_cast<float>(cell.y - smokeHeight / 2 - 50),
+                          cell.smokeAngle, cell.fog * 100});
+    }
+    // Turned and scaled, so that each puff goes through the turned drawing.
+    mSmoke->fScaleX = 100.01f;
+    mSmoke->InvalidateQuad();
+    // The puffs are kept as one picture; a smoke object with more to it
+    // than its picture is drawn puff by puff by the scene.
+    if (BoardKit::MazeFog::Suits(mScene, mSmoke)) {
+        mFog.Draw(dc, mScene, mSmoke, mPuffs, fTime, fFastestTurn, IntRect{0, 0, screenWidth, screenHeight});
+    } else {
+        mFog.Forget();
+        for (const BoardKit::MazeFog::Puff& puff : mPuffs) {
+            mSmoke->fAngle = puff.angle;
+            mSmoke->fAlpha = puff.alpha;
+            DrawAt(dc, mScene, mSmoke, puff.x, puff.y);
+        }
     }
     mSmoke->fAlpha = 255;
 }

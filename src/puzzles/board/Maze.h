@@ -1,6 +1,7 @@
 #pragma once
 #include "effects/EventListener.h"
 #include "puzzles/board/IsoFigure.h"
+#include "puzzles/board/MazeFog.h"
 #include "puzzles/kit/Firing.h"
 #include "puzzles/kit/Grid.h"
 
@@ -63,6 +64,7 @@ public:
 
 private:
     void BuildGrid();
+    void DrawFog(DrawContext* dc);
     void SetCurrent(int cell);
     void Press(int x, int y);
     int Neighbour(int cell, int direction) const;
@@ -78,6 +80,9 @@ private:
     PuzzleKit::GridShape mShape;
     std::vector<PuzzleKit::GridCell> mOrder;
     std::vector<Cell> mCells;
+    BoardKit::MazeFog mFog;
+    std::vector<BoardKit::MazeFog::Puff> mPuffs; // this frame's, reused
+    float fFastestTurn = 0;                      // degrees per second
     int mCurrent = -1;
     bool mOpen[4] = {false, false, false, false};
     int mFacing = 2;

@@ -1,6 +1,7 @@
 #include "puzzles/carry/Gears.h"
 
 #include "base/Random.h"
+#include "base/SavedReads.h"
 #include "base/TruncToInt.h"
 #include "base/ValueStore.h"
 #include "puzzles/PuzzleHost.h"
@@ -319,11 +320,11 @@ bool CGears::Load(ValueStore& store)
             continue;
         const std::string& name = store.ReadString(SavedKey("gear_name_", index).c_str());
         if (rod < 0 || rod >= kRodCount || !mRods[static_cast<size_t>(rod)].bUsable) {
-            LogFileProblem("saved game", "gear entry " + std::to_string(index) + " names no rod");
+            LogFileProblem(SavedStoreName(store), "gear entry " + std::to_string(index) + " names no rod");
             continue;
         }
         if (name.empty() || !FindGear(name)) {
-            LogFileProblem("saved game", "gear entry " + std::to_string(index) + " names no gear");
+            LogFileProblem(SavedStoreName(store), "gear entry " + std::to_string(index) + " names no gear");
             continue;
         }
         PutGearOnRod(name, mRods[static_cast<size_t>(rod)].mRod->mName);

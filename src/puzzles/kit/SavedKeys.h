@@ -1,7 +1,9 @@
 #pragma once
-#include <string>
+// Saved numbers are read with ReadSavedInt (base/SavedReads.h): saturating,
+// NaN as 0, corrections logged with the store's file.
+#include "base/SavedReads.h"
 
-class ValueStore;
+#include <string>
 
 namespace Kite::PuzzleKit {
 
@@ -10,7 +12,5 @@ namespace Kite::PuzzleKit {
 // store writes nothing for an empty string or a 0, and reads them back as
 // empty and 0.
 std::string SavedKey(const char* prefix, int index);
-// A number of the store as a whole number: saturating, NaN as 0.
-int ReadSavedInt(const ValueStore& store, const std::string& key);
 
 } // namespace Kite::PuzzleKit

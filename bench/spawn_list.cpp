@@ -1,0 +1,92 @@
+// Spawning a long list of waiting items, as a saved game can bring one: the
+// running game spawns 16,384 names, each a copy appended to the global list.
+// The baseline in the same run is a list of 2,048 names; the ratio is the
+// time per name of the long list to that of the short one, which stays near
+// 1 when spawning takes time in proportion to the list's length (about 10
+// when every name walked the growing list).
+#include "game/Player.h"
+#include "script/LuaHost.h"
+#include "BenchFiles.h"
+#include "BenchRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLong = 16384;
+constexpr int kShort = 2048;
+
+// A game of one screen whose global list holds the item "gem" and no
+// "INIT": the worst case for a lookup that walks the list.
+class BenchGame {
+public:
+    BenchGame()
+    {
+        mPrevious = fs::current_path();
+        mDir = bench::EnterNewGameFolder("/tmp/kite-bench-spawn-XXXXXX");
+        bench::WriteFile("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
+        bench::WriteFile("data/xml/room.xml", "<resource><object><properties name=\"door\"/>"
+                                              "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></object></resource>");
+        bench::WriteFile("data/xml/main.xml", "<items><item name=\"gem\"/></items>");
+        InitLua();
+        game = std::make_unique<Kite::Player>(nullptr, nullptr);
+        game->NewSession(true, false);
+        mItems = game->mItems;
+    }
+    ~BenchGame()
+    {
+        game.reset();
+        CloseLua();
+        fs::current_path(mPrevious);
+        fs::remove_all(mDir);
+    }
+
+    // Seconds to spawn that many waiting names, the list put back after.
+    double Spawn(int names)
+    {
+        game->mSpawnLater.assign(static_cast<size_t>(names), "gem");
+        const auto start = std::chrono::steady_clock::now();
+        game->ProcessSpawnLater();
+        const auto end = std::chrono::steady_clock::now();
+        if (game->mItems.size() != mItems.size() + static_cast<size_t>(names))
+            std::abort();
+        game->mItems = mItems;
+        return std::chrono::duration<double>(end - start).count();
+    }
+
+    std::unique_ptr<Kite::Player> game;
+
+private:
+    fs::path mDir;
+    fs::path mPrevious;
+    Kite::ScriptItemList mItems;
+};
+
+void SpawnSixteenThousandNames(benchmark::State& state)
+{
+    BenchGame bench;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.Spawn(kLong));
+    double base = 0, engine = 0;
+    for (int run = 0; run < 3; ++run) {
+        base += bench.Spawn(kShort);
+        engine += bench.Spawn(kLong);
+    }
+    const double perLong = engine / kLong, perShort = base / kShort;
+    state.counters["long_ms"] = engine / 3 * 1e3;
+    state.counters["short_ms"] = base / 3 * 1e3;
+    bench::ReportRatio(state, "time per name, 16,384 names to 2,048", perLong / perShort, 2.0, false);
+}
+BENCHMARK(SpawnSixteenThousandNames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
