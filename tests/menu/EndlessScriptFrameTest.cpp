@@ -64,6 +64,12 @@ TEST_F(EndlessScriptFrameTest, EachIsStoppedInEveryFrameAndLoggedOnceAndQuitEnds
              ASSERT_TRUE(RunLuaString("function globalupdate() while true do end end"));
          },
          "globalupdate"},
+        {"a function called by name while drawing",
+         [this] {
+             PlayGame();
+             ASSERT_TRUE(RunLuaString("function globaldraw() while true do end end"));
+         },
+         "globaldraw"},
         {"a delayed script",
          [] {
              // Queued by the menu's handler, and again by itself every time.
