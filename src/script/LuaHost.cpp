@@ -539,6 +539,11 @@ void UpdateLua(float step)
 
 void AddDelayedScript(float seconds, Kite::McfFile* scene, McfObject* object, std::string text)
 {
+    if (gDelayedScripts.size() >= kMaxDelayedScripts) {
+        LogBadData(RunningLuaScriptName(),
+                   FormatString("the queue of delayed scripts holds %zu; further delays are dropped", kMaxDelayedScripts));
+        return;
+    }
     DelayedScript record;
     record.id = gNextDelayedId++;
     record.seconds = seconds;

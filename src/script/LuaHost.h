@@ -96,7 +96,9 @@ void SetLuaItemPosition(float x, float y);
 // engine globals, due delayed scripts, and the settings read back.
 void UpdateLua(float step);
 
-// Delayed scripts.
+// Delayed scripts. The queue holds kMaxDelayedScripts at most: what a
+// script queues beyond is dropped, and named in the log once.
+constexpr size_t kMaxDelayedScripts = 1000;
 void AddDelayedScript(float seconds, Kite::McfFile* scene, McfObject* object, std::string text);
 size_t DelayedScriptCount();
 // Drops the records of a scene that is going away and clears the script

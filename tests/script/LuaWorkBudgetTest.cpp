@@ -233,7 +233,7 @@ TEST_F(LuaWorkBudgetTest, AFrameOfManyScriptsThatNeverEndEnds)
         LogCapture log;
         {
             LuaWorkFrame frame;
-            ASSERT_TRUE(RunLuaString("for i = 1, 1000 do delay(0, 'spin()') end delay(0, 'late = 1')"));
+            ASSERT_TRUE(RunLuaString("for i = 1, 500 do delay(0, 'spin()') end delay(0, 'late = 1')"));
             UpdateLua(1);
             EXPECT_EQ(DelayedScriptCount(), 0u);
             EXPECT_EQ(LuaGlobalText("late"), "<nil>");
