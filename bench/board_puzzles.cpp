@@ -4,8 +4,9 @@
 // (--renderer=software|accelerated|both; the accelerated one under
 // `xvfb-run -a`), with bare SDL issuing the same drawing calls as the
 // baseline measured in the same run; and the virus field's update with 200
-// bodies (viruses and resting bubbles), with one plain sweep over all pairs
-// of bodies as the baseline. Goals: the maze draw under 4 ms (a quarter of
+// bodies (viruses and resting bubbles), with the same steps written plainly
+// over arrays as the baseline (checked to move every body to the same place
+// before the timing starts). Goals: the maze draw under 4 ms (a quarter of
 // the 16 ms frame) on both renderers, the virus update under 2 ms.
 #include "BenchFiles.h"
 #include "BenchPuzzleHost.h"
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +40,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 using bench::WriteFile;
 
@@ -145,6 +144,154 @@ void MazeDraw64(benchmark::State& state, bench::RendererKind kind)
     puzzle.reset();
 }
 
+// The virus field's update written plainly over arrays: the steps the
+// puzzle takes for viruses and finished bubbles (no bubble growing, no
+// sounds), three passes of the walls, the moves and the catch timer (first
+// pass only) and every pair in contact pushed apart. The baseline of the
+// virus bench: it leaves the bodies where the puzzle leaves them.
+class PlainVirusField {
+public:
+    explicit PlainVirusField(const std::vector<Kite::VirusBody>& bodies)
+    {
+        for (const Kite::VirusBody& b : bodies) {
+            mX.push_back(b.x);
+            mY.push_back(b.y);
+            mVx.push_back(b.vx);
+            mVy.push_back(b.vy);
+            mHalf.push_back(b.size / 2);
+            mExtent.push_back(b.scale * b.size);
+            mBubble.push_back(b.kind == Kite::VirusBody::kBubble);
+            mSettled.push_back(b.settled);
+            mCaught.push_back(b.caught);
+            mTimer.push_back(b.timer);
+            mStay.push_back(b.stay);
+            mSampleX.push_back(b.sampleX);
+            mSampleY.push_back(b.sampleY);
+        }
+    }
+
+    // One update of `elapsed` hundredths; true while a virus is free.
+    bool Update(float elapsed)
+    {
+        const float seconds = elapsed * 0.01f;
+        mCollisionTimer -= seconds;
+        size_t free = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            free = 0;
+            for (size_t m = 0; m < mX.size(); ++m) {
+                free += !mBubble[m] && !mCaught[m];
+                if (!mSettled[m])
+                    Move(m, pass, elapsed, seconds);
+            }
+        }
+        return free > 0;
+    }
+
+    bool SamePlaces(const std::vector<Kite::VirusBody>& bodies) const
+    {
+        if (bodies.size() != mX.size())
+            return false;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i].x != mX[i] || bodies[i].y != mY[i])
+                return false;
+        return true;
+    }
+
+private:
+    static constexpr float kLeft = 15, kRight = 620, kTop = 10, kFloor = 460;
+
+    void Move(size_t m, int pass, float elapsed, float seconds)
+    {
+        if (pass == 0 && mBubble[m])
+            mVy[m] += elapsed;
+        const float stepX = pass == 0 ? mVx[m] * seconds : 0, stepY = pass == 0 ? mVy[m] * seconds : 0;
+        const float half = mHalf[m];
+        bool moveX = true, moveY = true;
+        if (mX[m] + stepX - half < kLeft || mX[m] + stepX + half > kRight) {
+            const bool left = mX[m] + stepX - half < kLeft;
+            mVx[m] = left ? std::fabs(mVx[m]) : -std::fabs(mVx[m]);
+            moveX = false;
+            if (!mBubble[m])
+                mX[m] = left ? kLeft + half : kRight - half;
+        }
+        if (mY[m] + stepY - half < kTop || mY[m] + stepY + half > kFloor) {
+            const bool top = mY[m] + stepY - half < kTop;
+            mVy[m] = top ? std::fabs(mVy[m]) : mBubble[m] ? 0 : -std::fabs(mVy[m]);
+            moveY = false;
+            if (!mBubble[m])
+                mY[m] = top ? kTop + half : kFloor - half;
+        }
+        if (pass == 0) {
+            const float fromX = mX[m], fromY = mY[m];
+            if (moveX)
+                mX[m] += mVx[m] * seconds;
+            if (moveY)
+                mY[m] += mVy[m] * seconds;
+            if (mBubble[m])
+                Rest(m, fromX, fromY, seconds);
+            else if (!mCaught[m])
+                Sample(m, seconds);
+        }
+        for (size_t i = 0; i < mX.size(); ++i)
+            if (i != m)
+                Push(m, i, pass);
+    }
+
+    void Rest(size_t m, float fromX, float fromY, float seconds)
+    {
+        if (std::fabs(mX[m] - fromX) < 0.1f && std::fabs(mY[m] - fromY) < 0.1f) {
+            mTimer[m] += seconds;
+            mSettled[m] = mTimer[m] > 1;
+        } else {
+            mTimer[m] = 0;
+        }
+    }
+
+    void Sample(size_t m, float seconds)
+    {
+        mTimer[m] -= seconds;
+        if (mTimer[m] > 0)
+            return;
+        mTimer[m] = 0.5f;
+        const float dx = mX[m] - mSampleX[m], dy = mY[m] - mSampleY[m];
+        mStay[m] = dx * dx + dy * dy < 625 ? mStay[m] + 1 : 0;
+        if (mStay[m] > 20) {
+            mCaught[m] = true;
+            mVx[m] *= 0.1f;
+            mVy[m] *= 0.1f;
+        }
+        mSampleX[m] = mX[m];
+        mSampleY[m] = mY[m];
+    }
+
+    // Body m pushed out of body i when they overlap (a bubble does not give
+    // way to a virus), its speed turned away in the first pass.
+    void Push(size_t m, size_t i, int pass)
+    {
+        const float reach = (mExtent[m] + mExtent[i]) / 2;
+        const float dx = mX[i] - mX[m], dy = mY[i] - mY[m];
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (!(distance < reach) || (mBubble[m] && !mBubble[i]))
+            return;
+        const float nx = distance > 0 ? dx / distance : 1.0f, ny = distance > 0 ? dy / distance : 0.0f;
+        if (pass == 0) {
+            const float along = mVx[m] * nx + mVy[m] * ny;
+            const float bounce = mBubble[m] && mBubble[i] ? 1.5f : 2.0f;
+            mVx[m] -= bounce * along * nx;
+            mVy[m] -= bounce * along * ny;
+            if (!mBubble[m] && !mCaught[m] && !(mCollisionTimer > 0))
+                mCollisionTimer = 2;
+        }
+        mX[m] = mX[i] - reach * nx;
+        mY[m] = mY[i] - reach * ny;
+    }
+
+    std::vector<float> mX, mY, mVx, mVy, mHalf, mExtent, mTimer, mSampleX, mSampleY;
+    std::vector<int> mStay;
+    std::vector<char> mBubble, mSettled, mCaught;
+    float mCollisionTimer = 0;
+};
+
 void BM_VirusUpdate200(benchmark::State& state)
 {
     TheFolder();
@@ -173,36 +320,42 @@ void BM_VirusUpdate200(benchmark::State& state)
             bodies.push_back(b);
         }
     };
+    // The baseline must leave every body where the puzzle leaves it.
     fill();
-    Clock::duration updateTime{}, sweepTime{};
-    double sink = 0;
+    PlainVirusField check(virus->Bodies());
+    for (int i = 0; i < 200; ++i) {
+        puzzle->Update(2);
+        check.Update(2);
+    }
+    if (!check.SamePlaces(virus->Bodies())) {
+        state.SkipWithError("the plain update does not move the bodies as the puzzle does");
+        return;
+    }
+    fill();
+    PlainVirusField plain(virus->Bodies());
+    std::vector<double> update, baseline;
+    bool free = true;
     int frames = 0;
     for (auto _ : state) {
+        // The field starts again before everything rests.
         if (++frames % 500 == 0) {
-            state.PauseTiming();
             fill();
-            state.ResumeTiming();
+            plain = PlainVirusField(virus->Bodies());
         }
-        auto t0 = Clock::now();
+        const double t0 = bench::Now();
         puzzle->Update(2);
-        auto t1 = Clock::now();
-        // Baseline: one sweep over all pairs, the distance of each.
-        const auto& bodies = virus->Bodies();
-        for (size_t a = 0; a < bodies.size(); ++a)
-            for (size_t b = 0; b < bodies.size(); ++b)
-                sink += std::sqrt((bodies[a].x - bodies[b].x) * (bodies[a].x - bodies[b].x) +
-                                  (bodies[a].y - bodies[b].y) * (bodies[a].y - bodies[b].y));
-        auto t2 = Clock::now();
-        updateTime += t1 - t0;
-        sweepTime += t2 - t1;
+        const double t1 = bench::Now();
+        free = plain.Update(2);
+        const double t2 = bench::Now();
+        update.push_back(t1 - t0);
+        baseline.push_back(t2 - t1);
+        state.SetIterationTime(t1 - t0);
     }
-    benchmark::DoNotOptimize(sink);
-    const double update_ms = std::chrono::duration<double, std::milli>(updateTime).count() / state.iterations();
-    const double sweep_ms = std::chrono::duration<double, std::milli>(sweepTime).count() / state.iterations();
-    state.counters["update_ms"] = update_ms;
-    state.counters["pair_sweep_ms"] = sweep_ms;
-    state.counters["update_vs_sweep"] = sweep_ms > 0 ? update_ms / sweep_ms : 0;
-    bench::ReportUpperGoal(state, "virus update, 200 bodies", update_ms, 2.0, "ms");
+    benchmark::DoNotOptimize(free);
+    const double updateMs = bench::Median(update) * 1e3, plainMs = bench::Median(baseline) * 1e3;
+    state.counters["update_ms"] = updateMs;
+    bench::ReportUpperGoalWithBaseline(state, "virus update, 200 bodies (medians)", updateMs, 2.0, "ms",
+                                       "the same steps written plainly over arrays", plainMs);
     puzzle.reset();
 }
 
@@ -218,9 +371,6 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(60)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("VirusUpdate200", BM_VirusUpdate200)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchmark::RegisterBenchmark("VirusUpdate200", BM_VirusUpdate200)->UseManualTime()->Unit(benchmark::kMillisecond);
+    return bench::RunBenchmarks(argc, argv);
 }

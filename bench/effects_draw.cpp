@@ -2,9 +2,15 @@
 // accelerated renderer (--renderer=software|accelerated|both):
 // 30 energy bolts across the screen, all visible at once (five strands of
 // about 40 segments each, with glows), and the rays of the warp effect after
-// one second (about a hundred textured bands).
+// one second (about a hundred textured bands). Each frame is drawn, flushed
+// and waited for, then replayed as bare SDL (the same drawing calls with the
+// same textures and states) in the same round; figures are medians. Goal:
+// the effect within 1.1 x bare SDL issuing the same calls on both renderers
+// (building the strands and bands is at most a tenth of drawing them: an
+// effect is drawn every frame beside the rest of the screen).
 #include "AppView.h"
 #include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
 #include "effects/FxEnergyBolts.h"
@@ -20,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +55,29 @@ struct Screen : bench::AppView {
         draw();
         dc.Flush();
         stage.CheckDrawn(state);
-        state.SetLabel(stage.DriverName());
+    }
+    // Times frames of draw() against their replay as bare SDL and reports
+    // the medians against the goal.
+    template <typename Draw>
+    void TimeFrames(benchmark::State& state, const std::string& what, Draw draw)
+    {
+        bench::SdlRecording recording;
+        std::vector<double> engine, bare;
+        for (auto _ : state) {
+            const bench::FrameTimes times = bench::TimeAgainstBareSdl(stage.Renderer(), recording, [&] {
+                draw();
+                dc.Flush();
+            });
+            engine.push_back(times.engine);
+            bare.push_back(times.bare);
+            state.SetIterationTime(times.engine);
+        }
+        state.counters["draws"] = static_cast<double>(recording.Draws());
+        state.counters["triangles"] = static_cast<double>(recording.Triangles());
+        Check(state, draw);
+        bench::ReportRatioToBaseline(state, what + " on " + stage.DriverName() + " (medians)",
+                                     bench::Median(engine) * 1e3, "ms", "bare SDL issuing the same calls",
+                                     bench::Median(bare) * 1e3, 1.1);
     }
     std::unique_ptr<Kite::Image> fireworks;
 };
@@ -70,12 +99,8 @@ void EnergyBoltsDraw(benchmark::State& state, bench::RendererKind kind)
     }
     for (auto& bolt : amulet.mBolts)
         bolt->fLife = 0.5f; // fully grown, visible
-    for (auto _ : state) {
-        amulet.Draw(&screen.dc);
-        screen.dc.Flush();
-        SDL_RenderFlush(gRenderer); // draw now, not at the end of the run
-    }
-    screen.Check(state, [&] { amulet.Draw(&screen.dc); });
+    screen.TimeFrames(state, state.range(0) ? "30 bolts with glows" : "30 bolts as lines",
+                      [&] { amulet.Draw(&screen.dc); });
 }
 
 void WarpRaysDraw(benchmark::State& state, bench::RendererKind kind)
@@ -90,12 +115,7 @@ void WarpRaysDraw(benchmark::State& state, bench::RendererKind kind)
     for (int i = 0; i < 60; ++i)
         warp.Update(1.67f);
     state.counters["rays"] = static_cast<double>(warp.mRays.size());
-    for (auto _ : state) {
-        warp.DrawBehind(&screen.dc);
-        screen.dc.Flush();
-        SDL_RenderFlush(gRenderer);
-    }
-    screen.Check(state, [&] { warp.DrawBehind(&screen.dc); });
+    screen.TimeFrames(state, "warp rays", [&] { warp.DrawBehind(&screen.dc); });
 }
 
 } // namespace
@@ -104,16 +124,19 @@ int main(int argc, char** argv)
 {
     for (bench::RendererKind kind : bench::RenderersFromOption(&argc, argv)) {
         const std::string suffix = std::string("/") + bench::KindName(kind);
-        benchmark::RegisterBenchmark(("EnergyBoltsDraw" + suffix).c_str(), EnergyBoltsDraw, kind)
-            ->ArgName("glow")
-            ->Arg(1)
-            ->Arg(0)
-            ->Unit(benchmark::kMillisecond);
+        // The glows make a frame long on the software renderer: fewer
+        // rounds, still a median.
+        for (const int glow : {1, 0})
+            benchmark::RegisterBenchmark(("EnergyBoltsDraw" + suffix).c_str(), EnergyBoltsDraw, kind)
+                ->ArgName("glow")
+                ->Arg(glow)
+                ->UseManualTime()
+                ->Iterations(glow ? 7 : 40)
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("WarpRaysDraw" + suffix).c_str(), WarpRaysDraw, kind)
+            ->UseManualTime()
+            ->Iterations(40)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,9 +1,19 @@
 // Costs of the command language: parsing 10,000 command texts, running a
-// 20-command list 100,000 times and loading a screen of 300 scripted
-// objects. Each bench also times a baseline in the same run and prints the
-// ratio: plain splitting of the same texts at blanks, the same 20 commands
-// (conditions included) made by direct calls, and loading the same scene
-// without its scripts.
+// 20-command list and loading a screen of 300 scripted objects. Each bench
+// times its baseline in the same rounds, alternating, and prints the
+// medians, the ratio and the verdict:
+// - parsing: the same texts parsed by a plain parser doing the same steps
+//   (words cut at blanks and semicolons, the stop mark, name and value,
+//   the keyword looked up in a hash table, each command kept with its
+//   text); goal: within 1.1 x of it, parsing being a plain loop.
+// - running: the same 20 commands (conditions included) made by direct
+//   calls; goal: at most 2 us for the list, 100 ns a command, so that a
+//   screen whose 300 objects all run such a list (entering it, loading a
+//   game) spends under a millisecond on them.
+// - loading: the floor is the same scene loaded alone, without the
+//   screen's scripts; goal: the screen within one 16 ms frame.
+#include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "base/FileUtil.h"
 #include "base/Random.h"
 #include "game/Player.h"
@@ -12,59 +22,32 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary game folder for the life of a bench.
+// A temporary game folder with the interpreter started, for the life of a
+// bench.
 class BenchFolder {
 public:
     BenchFolder()
     {
-        mDir = (fs::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        mPrevious = fs::current_path();
-        fs::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
         fs::create_directories("data/lua_auto");
         InitLua();
     }
-    ~BenchFolder()
-    {
-        CloseLua();
-        fs::current_path(mPrevious);
-        fs::remove_all(mDir);
-    }
-    static void Write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    ~BenchFolder() { CloseLua(); }
 
 private:
-    std::string mDir;
-    fs::path mPrevious;
+    TempGameDir mFolder;
 };
-
-template <typename F>
-double NanosecondsPerRun(F&& f, int runs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        f();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / runs;
-}
 
 std::vector<std::string> Texts(int count)
 {
@@ -77,45 +60,100 @@ std::vector<std::string> Texts(int count)
     return texts;
 }
 
+// A command as the plain parser keeps it.
+struct PlainCommand {
+    int code = 0;
+    bool stop = false;
+    std::string argument;
+};
+
+// The keywords of the bench's texts with their codes.
+const std::unordered_map<std::string_view, int>& PlainKeywords()
+{
+    static const std::unordered_map<std::string_view, int> table = {
+        {"IFSET", 18}, {"IFHAVE", 13}, {"HIDE", 2}, {"ELSE", 11}, {"SHOW", 4},
+        {"SFX", 58},   {"NAV", 57},    {"DELAY", 56}, {"ACTION", 38}};
+    return table;
+}
+
+// The baseline parser: the steps of the command parser written plainly.
+void PlainParse(std::string_view text, std::vector<PlainCommand>& out)
+{
+    out.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == ';') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != ';')
+            ++end;
+        std::string_view word = text.substr(i, end - i);
+        i = end;
+        PlainCommand& command = out.emplace_back();
+        command.stop = word.front() == '#';
+        if (command.stop)
+            word.remove_prefix(1);
+        const size_t equals = word.find('=');
+        const std::string_view name = word.substr(0, equals);
+        const std::string_view value = equals == std::string_view::npos ? std::string_view() : word.substr(equals + 1);
+        char upper[16];
+        if (name.size() <= sizeof upper) {
+            for (size_t k = 0; k < name.size(); ++k)
+                upper[k] = name[k] >= 'a' && name[k] <= 'z' ? static_cast<char>(name[k] - 'a' + 'A') : name[k];
+            const auto found = PlainKeywords().find(std::string_view(upper, name.size()));
+            command.code = found == PlainKeywords().end() ? 0 : found->second;
+        }
+        if (command.code != 0) {
+            command.argument.assign(value);
+        } else {
+            command.argument.assign(name);
+            command.argument += '=';
+            command.argument.append(value);
+        }
+    }
+}
+
 void ParseTenThousandTexts(benchmark::State& state)
 {
     const std::vector<std::string> texts = Texts(10000);
     Kite::CommandList list;
-    for (auto _ : state)
-        for (const std::string& text : texts) {
-            Kite::Player::ParseCommands(text, list);
-            benchmark::DoNotOptimize(list.data());
+    std::vector<PlainCommand> plain;
+    // The plain parser must find the same commands.
+    for (const std::string& text : texts) {
+        Kite::Player::ParseCommands(text, list);
+        PlainParse(text, plain);
+        for (size_t k = 0; k < list.size() && list.size() == plain.size(); ++k)
+            if (list[k].mCode != plain[k].code || list[k].bStop != plain[k].stop ||
+                list[k].mArgument != plain[k].argument)
+                plain.clear();
+        if (list.size() != plain.size()) {
+            state.SkipWithError("the plain parser finds other commands");
+            return;
         }
-    // Baseline: the same texts cut at blanks into strings, nothing more.
-    std::vector<std::string> words;
-    const double base = NanosecondsPerRun(
+    }
+    size_t parsed = 0, plainParsed = 0;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
         [&] {
             for (const std::string& text : texts) {
-                words.clear();
-                size_t start = 0;
-                while (start < text.size()) {
-                    size_t end = text.find(' ', start);
-                    if (end == std::string::npos)
-                        end = text.size();
-                    words.emplace_back(text, start, end - start);
-                    start = end + 1;
-                }
-                benchmark::DoNotOptimize(words.data());
+                Kite::Player::ParseCommands(text, list);
+                parsed += list.size();
             }
         },
-        20);
-    state.counters["baseline_ms"] = base / 1e6;
-    state.counters["texts"] = static_cast<double>(texts.size());
-    state.SetLabel("ratio: to plain splitting at blanks");
-    const double engine = NanosecondsPerRun(
         [&] {
-            for (const std::string& text : texts)
-                Kite::Player::ParseCommands(text, list);
-        },
-        20);
-    state.counters["ratio"] = engine / base;
+            for (const std::string& text : texts) {
+                PlainParse(text, plain);
+                plainParsed += plain.size();
+            }
+        });
+    benchmark::DoNotOptimize(parsed + plainParsed);
+    state.counters["texts"] = static_cast<double>(texts.size());
+    bench::ReportRatioToBaseline(state, "10,000 texts parsed (medians)", bench::Median(rounds.work) * 1e3, "ms",
+                                 "a plain parser doing the same steps", bench::Median(rounds.baseline) * 1e3, 1.1);
 }
-BENCHMARK(ParseTenThousandTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseTenThousandTexts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const char* kTwentyCommands = "IFSET=a SET=b CLEAR=b IFCLEAR=b SET=c HIDENOW=o1 SHOWNOW=o1 IFVISIBLE=o1 DX=3 DY=4 "
                               "COLOR=red IFHAVE=gem SET=x ELSE CLEAR=c IFENABLED=o2 ENABLE=o2 HIDENOW=o2 SHOWNOW=o2 "
@@ -124,22 +162,19 @@ const char* kTwentyCommands = "IFSET=a SET=b CLEAR=b IFCLEAR=b SET=c HIDENOW=o1 
 void RunTwentyCommands(benchmark::State& state)
 {
     BenchFolder folder;
-    BenchFolder::Write("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
-    BenchFolder::Write("data/xml/room.xml",
+    WriteTestFile("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
+    WriteTestFile("data/xml/room.xml",
                        "<resource><object><properties name=\"o1\"><script script=\"\"/></properties>"
                        "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></object><object><properties name=\"o2\"/>"
                        "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></object></resource>");
-    BenchFolder::Write("data/xml/main.xml", "<items><item name=\"gem\"/></items>");
+    WriteTestFile("data/xml/main.xml", "<items><item name=\"gem\"/></items>");
     Kite::Player game(nullptr, nullptr);
     game.NewSession(true, false);
     Kite::ScriptItem* item = &game.mScreenSelect->Screens[0].mScreenItems[0];
     Kite::CommandList list;
     Kite::Player::ParseCommands(kTwentyCommands, list);
     game.BindCommandTargets(list, 0);
-    constexpr int kRuns = 100000;
-    for (auto _ : state)
-        for (int i = 0; i < kRuns; ++i)
-            game.RunCommands(list, item, true);
+    constexpr int kRuns = 10000; // a round
 
     // Baseline: the same list written as direct calls, condition by
     // condition: the flags as the story flags are kept (SET adds a missing
@@ -164,39 +199,45 @@ void RunTwentyCommands(benchmark::State& state)
                 return true;
         return false;
     };
-    const double base = NanosecondsPerRun(
+    auto direct = [&] {
+        if (has("a")) // IFSET=a SET=b
+            set("b");
+        clear("b");
+        if (!has("b")) // IFCLEAR=b SET=c
+            set("c");
+        HideObject(o1, false);
+        ShowObject(o1, false);
+        if (!o1->bHidden && !o1->bInvisible) { // IFVISIBLE=o1 DX DY COLOR
+            o1->fX = o1->fHomeX + 3;
+            o1->fY = o1->fHomeY + 4;
+            o1->mRed = 255, o1->mGreen = 0, o1->mBlue = 0;
+        }
+        if (inInventory("gem")) // IFHAVE=gem SET=x ELSE CLEAR=c
+            set("x");
+        else
+            clear("c");
+        if (!o2->IsLocked()) // IFENABLED=o2 ENABLE=o2
+            o2->mFlags &= ~kObjectLocked;
+        HideObject(o2, false);
+        ShowObject(o2, false);
+        benchmark::DoNotOptimize(Kite::Rand() % 100 > 50); // IFRND=50
+        benchmark::DoNotOptimize(flags.data());
+    };
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
         [&] {
-            if (has("a")) // IFSET=a SET=b
-                set("b");
-            clear("b");
-            if (!has("b")) // IFCLEAR=b SET=c
-                set("c");
-            HideObject(o1, false);
-            ShowObject(o1, false);
-            if (!o1->bHidden && !o1->bInvisible) { // IFVISIBLE=o1 DX DY COLOR
-                o1->fX = o1->fHomeX + 3;
-                o1->fY = o1->fHomeY + 4;
-                o1->mRed = 255, o1->mGreen = 0, o1->mBlue = 0;
-            }
-            if (inInventory("gem")) // IFHAVE=gem SET=x ELSE CLEAR=c
-                set("x");
-            else
-                clear("c");
-            if (!o2->IsLocked()) // IFENABLED=o2 ENABLE=o2
-                o2->mFlags &= ~kObjectLocked;
-            HideObject(o2, false);
-            ShowObject(o2, false);
-            benchmark::DoNotOptimize(Kite::Rand() % 100 > 50); // IFRND=50
-            benchmark::DoNotOptimize(flags.data());
+            for (int i = 0; i < kRuns; ++i)
+                game.RunCommands(list, item, true);
         },
-        kRuns);
-    const double engine = NanosecondsPerRun([&] { game.RunCommands(list, item, true); }, kRuns);
-    state.counters["list_ns"] = engine;
-    state.counters["baseline_ns"] = base;
-    state.counters["ratio"] = engine / base;
-    state.SetLabel("100,000 runs of 20 commands; ratio: to direct calls");
+        [&] {
+            for (int i = 0; i < kRuns; ++i)
+                direct();
+        });
+    bench::ReportUpperGoalWithBaseline(state, "a run of 20 commands (medians)", bench::Median(rounds.work) / kRuns * 1e6,
+                                       2.0, "us", "the same commands as direct calls",
+                                       bench::Median(rounds.baseline) / kRuns * 1e6);
 }
-BENCHMARK(RunTwentyCommands)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunTwentyCommands)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::string ScriptedScene(int objects)
 {
@@ -218,32 +259,25 @@ std::string ScriptedScene(int objects)
 void LoadScreenOf300ScriptedObjects(benchmark::State& state)
 {
     BenchFolder folder;
-    BenchFolder::Write("data/xml/res.xml", "<scripts><script name=\"big\"/></scripts>");
-    BenchFolder::Write("data/xml/big.xml", ScriptedScene(300));
-    BenchFolder::Write("data/xml/main.xml", "<items><item name=\"key\"/></items>");
-    for (auto _ : state) {
-        Kite::Player game(nullptr, nullptr);
-        game.NewSession(true, false);
-        benchmark::DoNotOptimize(game.mScreenSelect->Screens[0].mScreenItems.size());
-    }
-    // Baseline: the scene alone, as the screen's scene is built.
-    const double base = NanosecondsPerRun(
-        [] {
-            Kite::McfFile scene("big", false);
-            benchmark::DoNotOptimize(scene.mObjects.data());
-        },
-        10);
-    const double engine = NanosecondsPerRun(
+    WriteTestFile("data/xml/res.xml", "<scripts><script name=\"big\"/></scripts>");
+    WriteTestFile("data/xml/big.xml", ScriptedScene(300));
+    WriteTestFile("data/xml/main.xml", "<items><item name=\"key\"/></items>");
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
         [] {
             Kite::Player game(nullptr, nullptr);
             game.NewSession(true, false);
+            benchmark::DoNotOptimize(game.mScreenSelect->Screens[0].mScreenItems.size());
         },
-        10);
-    state.counters["scene_only_ms"] = base / 1e6;
-    state.counters["ratio"] = engine / base;
-    state.SetLabel("ratio: to loading the scene alone");
+        [] {
+            Kite::McfFile scene("big", false);
+            benchmark::DoNotOptimize(scene.mObjects.data());
+        });
+    bench::ReportUpperGoalWithBaseline(state, "a screen of 300 scripted objects loaded (medians)",
+                                       bench::Median(rounds.work) * 1e3, 16, "ms", "floor: its scene loaded alone",
+                                       bench::Median(rounds.baseline) * 1e3);
 }
-BENCHMARK(LoadScreenOf300ScriptedObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScreenOf300ScriptedObjects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,15 @@
 // the reader, into a buffer fresh from the system, and anew for one decode
 // by libjpeg-turbo as djpeg drives it (the first decode of a picture at
 // start-up); same goal.
+// - TGA (uncompressed 32-bit): the reader against the same steps written
+//   plainly (the whole file read with stdio, a fresh pixel buffer, the
+//   pixel bytes copied into it); goal: within 1.1 x of its time. Both
+//   sides get their buffers from memory the process already holds (the
+//   allocator told to keep freed blocks of these sizes), as in a game that
+//   has loaded pictures before: otherwise the kernel's clearing of fresh
+//   pages, which both pay alike, is most of either figure and the figure
+//   depends on the benches run before it.
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "graphics/ImageReaders.h"
 
@@ -34,6 +43,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,22 +62,8 @@ namespace {
 // A temporary folder for the images, removed at exit.
 const std::string& Folder()
 {
-    struct Temp {
-        std::string path;
-        Temp()
-        {
-            path = (fs::temp_directory_path() / "kite-decode-bench-XXXXXX").string();
-            if (!mkdtemp(path.data()))
-                std::abort();
-        }
-        ~Temp()
-        {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static Temp temp;
-    return temp.path;
+    static const bench::TempFolder temp((fs::temp_directory_path() / "kite-decode-bench-XXXXXX").string());
+    return temp.Path();
 }
 
 // A picture with smooth gradients, shapes and some grain, like painted art.
@@ -273,10 +269,11 @@ void ReaderAgainstLibrary(benchmark::State& state, Kind kind)
     state.counters["library_Mpix_s"] = pixels / t / 1e6;
     if (kind != Indexed)
         state.counters["to_buffer_ratio"] = bench::Median(toBuffer) / o;
-    bench::ReportRatio(state,
-                       std::string(KindName(kind)) + ", reader speed / " +
-                           (kind == Indexed ? "giflib" : "libjpeg-turbo doing djpeg's work") + " in-process (medians)",
-                       t / o, kind == Indexed ? 0.5 : 0.9, true);
+    bench::ReportRatioToBaseline(state, std::string(KindName(kind)) + ", reader speed (medians)", pixels / o / 1e6,
+                                 "Mpix/s",
+                                 std::string(kind == Indexed ? "giflib" : "libjpeg-turbo doing djpeg's work") +
+                                     " in-process",
+                                 pixels / t / 1e6, kind == Indexed ? 0.5 : 0.9, true);
 }
 
 // The option that makes this program decode one picture and print the
@@ -365,11 +362,11 @@ void JpegOnceInAProcess(benchmark::State& state, Kind kind)
     state.counters["library_Mpix_s"] = pixels / t / 1e6;
     state.counters["to_buffer_ratio"] = bench::Median(toBuffer) / o;
     state.counters["library_to_buffer_vs_library"] = t / bench::Median(toBuffer);
-    bench::ReportRatio(state,
-                       std::string(KindName(kind)) +
-                           ", one decode per process, fresh buffer: reader speed / libjpeg-turbo doing djpeg's "
-                           "work (medians)",
-                       t / o, 0.9, true);
+    bench::ReportRatioToBaseline(state,
+                                 std::string(KindName(kind)) +
+                                     ", one decode per process, fresh buffer: reader speed (medians)",
+                                 pixels / o / 1e6, "Mpix/s", "libjpeg-turbo doing djpeg's work in a process of its own",
+                                 pixels / t / 1e6, 0.9, true);
 }
 
 // Runs a program with its arguments (no shell), output discarded; true when
@@ -424,12 +421,38 @@ void DjpegTool(benchmark::State& state, Kind kind)
     state.counters["djpeg_start_ms"] = s * 1e3;
     state.counters["djpeg_Mpix_s"] = pixels / t / 1e6;
     state.counters["reader_Mpix_s"] = pixels / o / 1e6;
-    bench::ReportRatio(state, std::string(KindName(kind)) + ", reader speed / djpeg speed less start-up (wall, medians)",
-                       t / o, 0.9, true);
+    bench::ReportRatioToBaseline(state, std::string(KindName(kind)) + ", reader speed (wall, medians)",
+                                 pixels / o / 1e6, "Mpix/s", "the djpeg tool less its start-up", pixels / t / 1e6, 0.9,
+                                 true);
+}
+
+// The TGA reader's steps written plainly: the whole file read with stdio,
+// a fresh buffer of pixel words, the pixel bytes after the 18-byte header
+// copied into it (they are the words, little-endian). Answers the last
+// pixel.
+uint32_t PlainTgaRead(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const size_t size = static_cast<size_t>(std::ftell(f));
+    std::fseek(f, 0, SEEK_SET);
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]);
+    const bool read = std::fread(bytes.get(), 1, size, f) == size;
+    std::fclose(f);
+    if (!read || size < 18)
+        return 0;
+    const size_t count = (size - 18) / 4;
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[count]);
+    std::memcpy(pixels.get(), bytes.get() + 18, count * 4);
+    return count ? pixels[count - 1] : 0;
 }
 
 void TgaReader(benchmark::State& state)
 {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // An uncompressed 32-bit TGA, rows from the top.
     const int side = static_cast<int>(state.range(0));
     const std::string path = Folder() + "/image" + std::to_string(side) + ".tga";
@@ -444,20 +467,27 @@ void TgaReader(benchmark::State& state)
         bytes[17] = 0x28;
         for (size_t i = 18; i < bytes.size(); ++i)
             bytes[i] = static_cast<uint8_t>(i * 31);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        bench::WriteFile(path, std::string(bytes.begin(), bytes.end()));
     }
     int pixels = 0;
-    for (auto _ : state) {
-        auto image = Kite::ReadTgaImage(path);
-        pixels = image ? image->mWidth * image->mHeight : 0;
-        benchmark::DoNotOptimize(image);
-    }
-    if (pixels == 0)
+    uint32_t last = 0;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            auto image = Kite::ReadTgaImage(path);
+            pixels = image ? image->mWidth * image->mHeight : 0;
+            benchmark::DoNotOptimize(image);
+        },
+        [&] { last = PlainTgaRead(path); });
+    benchmark::DoNotOptimize(last);
+    if (pixels != side * side) {
         state.SkipWithError("the file did not decode");
+        return;
+    }
     state.SetItemsProcessed(state.iterations() * pixels);
-    state.SetLabel("items = pixels");
+    bench::ReportRatioToBaseline(state, "TGA read (medians)", bench::Median(rounds.work) * 1e3, "ms",
+                                 "the file read and its pixels copied plainly", bench::Median(rounds.baseline) * 1e3,
+                                 1.1);
 }
 
 } // namespace
@@ -493,9 +523,10 @@ int main(int argc, char** argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("TgaReader", TgaReader)->ArgName("side")->Arg(1024)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchmark::RegisterBenchmark("TgaReader", TgaReader)
+        ->ArgName("side")
+        ->Arg(1024)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,9 +1,14 @@
 // Drawing throughput on the software and the accelerated renderer
 // (--renderer=software|accelerated|both): triangles through the drawing
 // context's batch against a bare geometry loop with the same vertices, and
-// glyphs of DrawStringEx with the sample game's small font. Each frame is
-// finished (flush) before the next; each run checks that pixels were drawn.
+// glyphs of DrawStringEx with the sample game's small font against bare SDL
+// issuing the same calls (recorded and replayed). Each frame is flushed and
+// waited for; the two alternate in the same rounds and the figures are
+// medians; each run checks that pixels were drawn. Goal: within 1.1 x the
+// bare SDL frame (the batch and the font's own work at most a tenth of the
+// drawing).
 #include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "app/AppBase.h"
 #include "base/FileUtil.h"
 #include "base/Globals.h"
@@ -93,10 +98,10 @@ void BatchTriangles(benchmark::State& state, bench::RendererKind kind)
             s.dc->DrawTriangles(s.sprite.get(), s.triangles.data() + first * 3,
                                 std::min(perCall, kTrianglesPerFrame - first));
         s.dc->Flush();
-        SDL_RenderFlush(renderer);
+        bench::FinishDrawing(renderer);
         const double t1 = bench::Now();
         SDL_RenderGeometry(renderer, texture, s.bare.data(), static_cast<int>(s.bare.size()), nullptr, 0);
-        SDL_RenderFlush(renderer);
+        bench::FinishDrawing(renderer);
         const double t2 = bench::Now();
         engine.push_back(t1 - t0);
         bare.push_back(t2 - t1);
@@ -107,9 +112,9 @@ void BatchTriangles(benchmark::State& state, bench::RendererKind kind)
     s.dc->Flush();
     stage.CheckDrawn(state);
     state.SetItemsProcessed(state.iterations() * kTrianglesPerFrame);
-    const double e = bench::Median(engine), b = bench::Median(bare);
-    state.counters["bare_sdl_us"] = b * 1e6;
-    bench::ReportRatio(state, stage.DriverName() + ", batch / bare geometry call (medians)", e / b, 1.1, false);
+    bench::ReportRatioToBaseline(state, "2000 triangles through the batch on " + stage.DriverName() + " (medians)",
+                                 bench::Median(engine) * 1e3, "ms", "one bare geometry call of the same vertices",
+                                 bench::Median(bare) * 1e3, 1.1);
 }
 
 void DrawStringEx(benchmark::State& state, bench::RendererKind kind)
@@ -127,17 +132,26 @@ void DrawStringEx(benchmark::State& state, bench::RendererKind kind)
         return;
     }
     const std::string text = "The lantern flickered as the clock in the hall struck twelve.";
+    bench::SdlRecording recording;
+    std::vector<double> engine, bare;
     for (auto _ : state) {
-        font.DrawStringEx(s.dc.get(), 20, 100, text, Color(255, 255, 255), nullptr, nullptr, nullptr);
-        s.dc->Flush();
-        SDL_RenderFlush(stage.Renderer());
+        const bench::FrameTimes times = bench::TimeAgainstBareSdl(stage.Renderer(), recording, [&] {
+            font.DrawStringEx(s.dc.get(), 20, 100, text, Color(255, 255, 255), nullptr, nullptr, nullptr);
+            s.dc->Flush();
+        });
+        engine.push_back(times.engine);
+        bare.push_back(times.bare);
+        state.SetIterationTime(times.engine);
     }
     Clear(stage.Renderer());
     font.DrawStringEx(s.dc.get(), 20, 100, text, Color(255, 255, 255), nullptr, nullptr, nullptr);
     s.dc->Flush();
     stage.CheckDrawn(state);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-    state.SetLabel(stage.DriverName() + ", items = glyphs (two layers each)");
+    state.counters["draws"] = static_cast<double>(recording.Draws());
+    bench::ReportRatioToBaseline(state, "a line of " + std::to_string(text.size()) + " glyphs (two layers each) on " + stage.DriverName() + " (medians)",
+                                 bench::Median(engine) * 1e6, "us", "bare SDL issuing the same calls",
+                                 bench::Median(bare) * 1e6, 1.1);
 }
 
 } // namespace
@@ -151,11 +165,11 @@ int main(int argc, char** argv)
             ->Arg(2)
             ->Arg(100)
             ->Arg(2000)
-            ->UseManualTime();
-        benchmark::RegisterBenchmark(("DrawStringEx" + suffix).c_str(), DrawStringEx, kind);
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DrawStringEx" + suffix).c_str(), DrawStringEx, kind)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,22 +1,35 @@
-// The cut-scene player's cost per 1366 x 768 frame on the main thread:
+// The cut-scene player's cost per 1366 x 768 frame on the main thread, each
+// against its baseline in the same rounds, alternating (medians):
 //  - the conversion of a decoded frame (RGB, three bytes a pixel) into the
 //    image's pixel words, against the plain conversion one pixel at a time
-//    in the same run (goal: ratio at most 0.8; the player converts with
-//    libyuv's vector code);
+//    (goal: ratio at most 0.8; the player converts with libyuv's vector
+//    code);
 //  - the same for the alpha layout (colour above, alpha below), which the
-//    player converts in one plain pass (ratio about 1);
-//  - a whole Intro::Draw that shows a new frame (take, convert, commit to
-//    the texture) on the software renderer, timed only for the draws that
-//    show a frame (decoding runs on the library's worker).
+//    player converts in one plain pass like the baseline (goal: within
+//    1.1 x of it);
+//  - a whole Intro::Draw that shows a new frame (take it from the queue,
+//    convert, commit to the texture, draw it over the screen), flushed and
+//    waited for, on the software and the accelerated renderer
+//    (--renderer=software|accelerated|both; the accelerated one under
+//    `xvfb-run -a`), timed only for the draws that show a frame (decoding
+//    runs on the library's worker). Baseline: the same steps done plainly,
+//    the clip's next picture taken from its queue, converted one pixel at a
+//    time, put into the same texture and drawn by bare SDL issuing the
+//    player's drawing calls.
+//    Goal: within 1.1 x of it (every frame of a cut-scene pays it).
 // Run by hand: build/bench/bench_intro_draw
+#include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
 #include "base/Globals.h"
 #include "app/GameApp.h"
 #include "graphics/DrawContext.h"
+#include "graphics/Image.h"
 #include "menu/Intro.h"
 #include "menu/IntroFrame.h"
 #include "video/VideoClip.h"
+#include "video/VideoFrame.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -80,25 +93,25 @@ void Convert(benchmark::State& state, bool alphaBelow)
     }
     if (ours != plain)
         state.SkipWithError("the conversions differ");
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double a = median(oursMs), b = median(plainMs);
-    state.counters["ms_per_frame"] = a;
-    state.counters["plain_ms"] = b;
-    state.counters["ratio"] = a / b;
-    if (!alphaBelow)
-        state.SetLabel("goal: ratio <= " + std::to_string(kGoalRatio).substr(0, 3));
+    if (alphaBelow)
+        bench::ReportRatioToBaseline(state, "alpha layout converted (medians)", bench::Median(oursMs), "ms",
+                                     "the plain conversion", bench::Median(plainMs), 1.1);
+    else
+        bench::ReportRatioToBaseline(state, "frame converted (medians)", bench::Median(oursMs), "ms",
+                                     "the plain conversion", bench::Median(plainMs), kGoalRatio);
 }
 
-// A temporary game folder with a 1366 x 768 clip, removed at exit.
+// A temporary game folder with a 1366 x 768 clip and the game application
+// on a stage of the renderer's kind, removed at the end of the run.
 struct Game {
     std::string path;
     std::string previous;
+    bench::Stage stage;
     std::unique_ptr<Kite::GameApp> app;
-    Game()
+    explicit Game(bench::RendererKind kind) : stage(kind)
     {
+        if (!stage.Ok())
+            return;
         previous = std::filesystem::current_path().string();
         path = (std::filesystem::temp_directory_path() / "kite-intro-bench-XXXXXX").string();
         if (!mkdtemp(path.data()))
@@ -118,55 +131,105 @@ struct Game {
         if (!makeclip::SaveFile(path + "/video/scene.ogv", writer.Finish()))
             std::abort();
         std::filesystem::current_path(path);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            std::abort();
-        gWindow = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        gRenderer = gWindow ? SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-        if (!gRenderer)
-            std::abort();
+        gWindow = stage.Window();
+        gRenderer = stage.Renderer();
         app = std::make_unique<Kite::GameApp>();
         app->mRenderer = gRenderer;
     }
     ~Game()
     {
+        if (!app)
+            return;
         app.reset();
+        gRenderer = nullptr;
+        gWindow = nullptr;
         std::filesystem::current_path(previous);
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
 };
 
-void IntroDraw(benchmark::State& state)
+void IntroDraw(benchmark::State& state, bench::RendererKind kind)
 {
-    static Game game;
+    Game game(kind);
+    if (!game.stage.ReadyFor(state))
+        return;
+    SDL_Renderer* renderer = game.stage.Renderer();
     DrawContext dc;
-    dc.SetRenderer(gRenderer);
+    dc.SetRenderer(renderer);
     dc.SetWindowSize(kWidth, kHeight);
+    std::vector<uint32_t> plain(static_cast<size_t>(kWidth) * kHeight);
+    bench::SdlRecording recording;
     OwnedPtr<Kite::Intro> intro;
+    std::vector<double> engine, baseline;
     for (auto _ : state) {
-        if (!intro || intro->bEnding)
-            intro = Kite::OwnIntro(new Kite::Intro(game.app.get(), "scene", false, false, false, true));
-        intro->Update(100.0f / 30.0f);
-        const int before = intro->mFrameCount;
-        double ms = 0;
-        while (intro->mFrameCount == before && !intro->bEnding) {
-            auto t0 = std::chrono::steady_clock::now();
-            intro->Draw(nullptr, nullptr);
-            auto t1 = std::chrono::steady_clock::now();
-            if (intro->mFrameCount != before)
-                ms = Milliseconds(t1 - t0);
-            else
+        double seconds = 0;
+        while (seconds == 0) {
+            if (!intro || intro->bEnding)
+                intro = Kite::OwnIntro(new Kite::Intro(game.app.get(), "scene", false, false, false, true));
+            intro->Update(100.0f / 30.0f);
+            // Waits for the worker's next picture, then draws it.
+            while (!intro->bEnding && !(intro->mClip && intro->mClip->GetNextFrame()))
                 std::this_thread::yield();
+            bench::ClearAndFinish(renderer);
+            const int before = intro->mFrameCount;
+            const double t0 = bench::Now();
+            recording.Start();
+            intro->Draw(&dc, nullptr);
+            dc.Flush();
+            recording.Stop();
+            bench::FinishDrawing(renderer);
+            const double t1 = bench::Now();
+            if (intro->mFrameCount != before && intro->mImage)
+                seconds = t1 - t0 - recording.CopySeconds();
         }
-        state.SetIterationTime(ms / 1000.0);
+        engine.push_back(seconds);
+        state.SetIterationTime(seconds);
+        // The baseline takes the clip's next picture too (the worker then
+        // starts on another, as it does after the player's take).
+        intro->Update(100.0f / 30.0f);
+        while (!intro->bEnding && !(intro->mClip && intro->mClip->GetNextFrame()))
+            std::this_thread::yield();
+        if (intro->bEnding)
+            continue;
+        bench::ClearAndFinish(renderer);
+        const double t0 = bench::Now();
+        Kite::Video::VideoFrame* frame = intro->mClip->GetNextFrame();
+        PlainConvert(frame->GetBuffer(), kWidth, kHeight, false, plain.data());
+        intro->mClip->PopFrame();
+        SDL_UpdateTexture(intro->mImage->GetTexture(), nullptr, plain.data(), kWidth * 4);
+        recording.Replay();
+        bench::FinishDrawing(renderer);
+        baseline.push_back(bench::Now() - t0);
     }
+    state.counters["draws"] = static_cast<double>(recording.Draws());
+    intro->Draw(&dc, nullptr);
+    dc.Flush();
+    game.stage.CheckDrawn(state);
     intro.reset();
+    bench::ReportRatioToBaseline(state, "a new frame shown on " + game.stage.DriverName() + " (medians)",
+                                 bench::Median(engine) * 1e3, "ms",
+                                 "the next picture taken, converted plainly, put into the texture, drawn by bare SDL",
+                                 bench::Median(baseline) * 1e3, 1.1);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(Convert, opaque, false)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(Convert, alpha_layout, true)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(IntroDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto kinds = bench::RenderersFromOption(&argc, argv);
+    benchmark::RegisterBenchmark("Convert/opaque", Convert, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("Convert/alpha_layout", Convert, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    for (bench::RendererKind kind : kinds)
+        benchmark::RegisterBenchmark((std::string("IntroDraw/") + bench::KindName(kind)).c_str(), IntroDraw, kind)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(100);
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -1,9 +1,12 @@
 // Frame time of a script that draws 2048 sprites through "batchdraw" (one
 // call per object to collect its quad, one call to draw the batch), against
 // the same quads built and handed to the drawing context straight from C++
-// in the same run. Frames alternate and the figures are medians.
+// in the same run. Each frame is cleared, drawn, presented and waited for;
+// frames alternate and the figures are medians.
 // Goal: the script's frame at most 1.25 x the C++ frame on the software
-// renderer; on the accelerated renderer at most 8 ms.
+// renderer; on the accelerated renderer at most 8 ms (half a frame), its
+// ratio to the C++ frame printed beside it.
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "GameFolderView.h"
 #include "app/GameApp.h"
@@ -20,7 +23,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +49,7 @@ fs::path MakeGameFolder()
                "/><frame x=\"" + std::to_string(frame * 16) + "\" y=\"0\" w=\"16\" h=\"16\"/></object>";
     }
     xml += "</resource>";
-    std::ofstream(dir / "data" / "xml" / "batch.xml", std::ios::binary) << xml;
+    bench::WriteFile(dir / "data" / "xml" / "batch.xml", xml);
     return dir;
 }
 
@@ -120,32 +122,32 @@ void BatchDrawFrame(benchmark::State& state, bench::RendererKind kind)
         return;
     SDL_Renderer* renderer = stage.Renderer();
     BatchScene scene(stage.Window(), renderer);
-    std::vector<double> script, native;
-    for (auto _ : state) {
-        const double t0 = bench::Now();
-        scene.ScriptFrame(renderer);
-        SDL_RenderPresent(renderer);
-        const double t1 = bench::Now();
-        scene.NativeFrame(renderer);
-        SDL_RenderPresent(renderer);
-        const double t2 = bench::Now();
-        script.push_back(t1 - t0);
-        native.push_back(t2 - t1);
-        state.SetIterationTime(t1 - t0);
-    }
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            scene.ScriptFrame(renderer);
+            SDL_RenderPresent(renderer);
+            bench::FinishDrawing(renderer);
+        },
+        [&] {
+            scene.NativeFrame(renderer);
+            SDL_RenderPresent(renderer);
+            bench::FinishDrawing(renderer);
+        });
     scene.ScriptFrame(renderer);
     stage.CheckDrawn(state);
     SDL_RenderPresent(renderer);
 
-    const double scriptMs = bench::Median(script) * 1000, nativeMs = bench::Median(native) * 1000;
+    const double scriptMs = bench::Median(rounds.work) * 1000, nativeMs = bench::Median(rounds.baseline) * 1000;
     state.counters["script_ms"] = scriptMs;
     state.counters["cpp_ms"] = nativeMs;
     state.counters["batch_left"] = gLuaBatch.count;
-    const std::string what = stage.DriverName() + ", 2048 objects, medians of interleaved frames";
+    const std::string what = "the script's frame of 2048 objects on " + stage.DriverName() + " (medians)";
+    const std::string baseline = "the same quads from C++";
     if (kind == bench::RendererKind::Accelerated)
-        bench::ReportUpperGoal(state, what, scriptMs, 8.0, "ms");
+        bench::ReportUpperGoalWithBaseline(state, what, scriptMs, 8.0, "ms", baseline, nativeMs);
     else
-        bench::ReportRatio(state, what + ", script / C++", scriptMs / nativeMs, 1.25, false);
+        bench::ReportRatioToBaseline(state, what, scriptMs, "ms", baseline, nativeMs, 1.25);
 }
 
 } // namespace
@@ -159,8 +161,5 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(60)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 // (a save waits for the disk), and the screens' own state (every object of
 // every scene, in memory) as "screens_ms".
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "base/ValueStore.h"
 #include "menu/MainMenu.h"
 #include "script/LuaHost.h"
@@ -16,11 +17,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -30,12 +29,6 @@ constexpr int kScreens = 50;
 constexpr int kObjects = 200;
 constexpr int kItems = 40;
 
-void Write(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // A game folder and a per-user folder of their own, the game loaded into a
 // menu's running game, with objects moved, hidden and faded and items in
 // the inventory, so that the saved game holds many keys.
@@ -43,13 +36,8 @@ class BenchGame {
 public:
     BenchGame()
     {
-        mDir = (fs::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        setenv("XDG_DATA_HOME", (mDir + "/user").c_str(), 1);
-        mPrevious = fs::current_path();
-        fs::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
+        setenv("XDG_DATA_HOME", (mFolder.Path() + "/user").c_str(), 1);
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
         fs::create_directories("data/lua_auto");
         std::string list = "<scripts>";
         for (int s = 0; s < kScreens; ++s) {
@@ -60,13 +48,13 @@ public:
                 xml += "<object><properties name=\"object " + std::to_string(o) + "\" x=\"" + std::to_string(o * 5) +
                        "\" y=\"" + std::to_string(o * 3) + "\"><script script=\"\"/></properties>"
                        "<frame x=\"0\" y=\"0\" w=\"8\" h=\"8\"/></object>";
-            Write("data/xml/" + name + ".xml", xml + "</resource>");
+            mFolder.Write("data/xml/" + name + ".xml", xml + "</resource>");
         }
-        Write("data/xml/res.xml", list + "</scripts>");
+        mFolder.Write("data/xml/res.xml", list + "</scripts>");
         std::string items = "<items><item name=\"INIT\"/>";
         for (int i = 0; i < kItems; ++i)
             items += "<item name=\"item" + std::to_string(i) + "\"/>";
-        Write("data/xml/main.xml", items + "</items>");
+        mFolder.Write("data/xml/main.xml", items + "</items>");
         InitLua();
 
         menu = std::make_unique<Kite::MainMenu>(nullptr);
@@ -93,8 +81,6 @@ public:
     {
         menu.reset();
         CloseLua();
-        fs::current_path(mPrevious);
-        fs::remove_all(mDir);
     }
 
     // The screen manager's part of a saved game: every scene's state.
@@ -111,11 +97,11 @@ public:
             screens[s].mScene->LoadState(store, static_cast<int>(s));
     }
 
-    std::unique_ptr<Kite::MainMenu> menu;
-
 private:
-    std::string mDir;
-    fs::path mPrevious;
+    TempGameDir mFolder; // made first, removed last
+
+public:
+    std::unique_ptr<Kite::MainMenu> menu;
 };
 
 // Wall and CPU time of one call, in milliseconds.
@@ -152,11 +138,7 @@ void SaveProfileOf50Screens(benchmark::State& state)
     if (!bench.menu->SaveProfile("Bench", true))
         std::abort();
     const std::string file = ValueStore::StorePath("0.profile");
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string bytes = ReadTestFile(file);
     std::vector<double> engine, engineCpu, baseline;
     for (auto _ : state) {
         const Timed save = Time([&] { benchmark::DoNotOptimize(bench.menu->SaveProfile("Bench", false)); });

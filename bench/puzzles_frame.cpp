@@ -18,7 +18,10 @@
 // at most a tenth of the drawing); the frame itself is printed beside it
 // (the full-screen backdrop is most of it on the software renderer). A
 // second set measures CGears::UpdateDrive with every loose gear on a rod in
-// one long chain from the driver to the target.
+// one long chain from the driver to the target, against the same meshing
+// steps written plainly over arrays (checked to give every gear the same
+// speed) in the same rounds; goal: at most 16 us, a thousandth of a frame,
+// as it runs on every press and drop beside the frame's drawing.
 #include "BenchFiles.h"
 #include "BenchPuzzleHost.h"
 #include "AppView.h"
@@ -26,6 +29,7 @@
 #include "SdlRecorder.h"
 #include "app/AppBase.h"
 #include "base/Globals.h"
+#include "base/TruncToInt.h"
 #include "effects/EventListener.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
@@ -33,20 +37,21 @@
 #include "puzzles/PuzzleHost.h"
 #include "puzzles/carry/Gears.h"
 #include "scene/McfFile.h"
+#include "scene/McfObject.h"
 #include "script/LuaHost.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,10 +83,7 @@ std::vector<Case> Cases()
     const auto rows = Kite::PuzzleCatalogue();
     std::vector<std::string> scenes(rows.size()), seedNames(rows.size());
     for (const auto& entry : fs::directory_iterator(KITE_PUZZLE_SEEDS_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string data = bytes.str();
+        const std::string data = ReadTestFile(entry.path().string());
         if (data.size() < 4)
             continue;
         const size_t row = static_cast<unsigned char>(data[0]) % rows.size();
@@ -234,6 +236,66 @@ void PuzzleFrame(benchmark::State& state, bench::RendererKind kind, const Case& 
     puzzle.reset(); // before the view's application base goes
 }
 
+// The gear train's drive written plainly over arrays: the same meshing
+// steps as the puzzle (each mesh sets one still gear turning the other way
+// and starts the search again).
+class PlainGearTrain {
+public:
+    explicit PlainGearTrain(const Kite::CGears& gears)
+    {
+        for (const Kite::Gear* gear : gears.Gears()) {
+            if (gear == gears.Driver())
+                mDriver = mX.size();
+            mX.push_back(gear->mObject->fX);
+            mY.push_back(gear->mObject->fY);
+            mRadius.push_back(gear->fRadius);
+        }
+        mSpeed.resize(mX.size());
+        mPhase.resize(mX.size());
+    }
+
+    void Drive()
+    {
+        std::fill(mSpeed.begin(), mSpeed.end(), 0.0f);
+        mSpeed[mDriver] = 1;
+        while (MeshOne()) {
+        }
+    }
+
+    bool SameSpeeds(const Kite::CGears& gears) const
+    {
+        for (size_t i = 0; i < mSpeed.size(); ++i)
+            if (gears.Gears()[i]->fSpeed != mSpeed[i])
+                return false;
+        return true;
+    }
+
+private:
+    bool MeshOne()
+    {
+        for (size_t d = 0; d < mX.size(); ++d) {
+            if (mSpeed[d] != 0)
+                continue;
+            for (size_t i = 0; i < mX.size(); ++i) {
+                if (mSpeed[i] == 0)
+                    continue;
+                const double dx = static_cast<double>(mX[i]) - mX[d], dy = static_cast<double>(mY[i]) - mY[d];
+                const long long h = TruncToInt(dx * dx + dy * dy);
+                const long long l = TruncToInt(static_cast<double>(mRadius[d]) + mRadius[i] - 2);
+                if (h < l * l && TruncToInt(std::sqrt(static_cast<double>(h))) > l - 15) {
+                    mSpeed[d] = -mSpeed[i];
+                    mPhase[d] = std::fmod(DirectionToDegrees(static_cast<float>(dx), static_cast<float>(dy), 0), 10.0f);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::vector<float> mX, mY, mRadius, mSpeed, mPhase;
+    size_t mDriver = 0;
+};
+
 void BM_GearsUpdateDrive(benchmark::State& state)
 {
     TheFolder();
@@ -269,11 +331,28 @@ void BM_GearsUpdateDrive(benchmark::State& state)
         state.SkipWithError("the chain does not reach the target");
         return;
     }
-    for (auto _ : state) {
-        gears->UpdateDrive();
-        benchmark::DoNotOptimize(gears->Target()->fSpeed);
+    PlainGearTrain plain(*gears);
+    plain.Drive();
+    if (!plain.SameSpeeds(*gears)) {
+        state.SkipWithError("the plain drive turns the gears otherwise");
+        return;
     }
-    state.SetLabel("9 gears, 7 on rods in one chain");
+    // A round is a thousand drives: one is well under a microsecond.
+    constexpr int kDrives = 1000;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            for (int i = 0; i < kDrives; ++i)
+                gears->UpdateDrive();
+        },
+        [&] {
+            for (int i = 0; i < kDrives; ++i)
+                plain.Drive();
+        });
+    benchmark::DoNotOptimize(gears->Target()->fSpeed);
+    bench::ReportUpperGoalWithBaseline(state, "drive of 9 gears, 7 on rods in one chain (medians)",
+                                       bench::Median(rounds.work) / kDrives * 1e6, 16.0, "us",
+                                       "the same steps over arrays", bench::Median(rounds.baseline) / kDrives * 1e6);
 }
 
 } // namespace
@@ -288,9 +367,8 @@ int main(int argc, char** argv)
                 ->UseManualTime()
                 ->Iterations(100)
                 ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("GearsUpdateDrive", BM_GearsUpdateDrive)->Unit(benchmark::kNanosecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchmark::RegisterBenchmark("GearsUpdateDrive", BM_GearsUpdateDrive)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -13,7 +13,8 @@
 //
 // Each frame is recorded and replayed as bare SDL (the same drawing calls
 // with the same textures and states, cleared and presented the same way);
-// engine and bare frames alternate. Figures: the median and the 95th
+// engine and bare frames alternate (the recording's copies of vertices are
+// taken out of the engine's time). Figures: the median and the 95th
 // percentile of each.
 // Goals: on the accelerated renderer every screen's 95th percentile at most
 // 16 ms; on the software renderer at most 1.1 x bare SDL's 95th percentile
@@ -270,9 +271,9 @@ void ScreenFrames(benchmark::State& state, bench::RendererKind kind, const std::
             state.SkipWithError("the game ended");
             return;
         }
-        engine.push_back(t1 - t0);
+        engine.push_back(t1 - t0 - recording.CopySeconds());
         bare.push_back(t2 - t1);
-        state.SetIterationTime(t1 - t0);
+        state.SetIterationTime(engine.back());
     }
     if (recording.Draws() == 0) {
         state.SkipWithError("nothing was drawn");
@@ -323,9 +324,7 @@ int main(int argc, char** argv)
                 ->Iterations(kFrames)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::RunBenchmarks(argc, argv);
     gSession.reset();
-    return 0;
+    return result;
 }

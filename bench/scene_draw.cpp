@@ -4,7 +4,7 @@
 // the triangle batch), 10 small emitters, the 5 particle effects of the
 // sample library and 10 effects of 1000 particles each (10,000 particles).
 // One frame is the scene's update, both drawing passes, the emitters, the
-// flush, clear and present.
+// flush, clear and present, waited for until the drawing is done.
 //
 // Each engine frame is followed by its replay as bare SDL: the drawing calls
 // the engine made in that frame (same textures, vertices and states), issued
@@ -16,7 +16,11 @@
 // copies) is the difference of the two, printed as "engine_own_ms".
 // Goals: the frame at most 1.05 x the bare frame on the accelerated renderer
 // and at most 1.1 x on the software one. Scaling: 100, 300 and 1000 objects.
-// A second benchmark measures the update alone.
+// A second benchmark measures the update alone against the same particle
+// effects and emitters updated alone (the particle engine's calls the scene
+// makes), in the same rounds; goal: within 1.1 x of them, the scene's own
+// walk over its objects (events, animations, fades) at most a tenth of its
+// particles' update.
 #include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "GameFolderView.h"
@@ -26,6 +30,8 @@
 #include "base/Globals.h"
 #include "graphics/DrawContext.h"
 #include "graphics/Image.h"
+#include "particles/Clock.h"
+#include "scene/McfParticleManager.h"
 #include "scene/McfFile.h"
 #include "scene/SimpleEmitter.h"
 
@@ -36,9 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,14 +53,6 @@ namespace fs = std::filesystem;
 const int kSwarms = std::getenv("KITE_BENCH_SWARMS") ? std::atoi(std::getenv("KITE_BENCH_SWARMS")) : 10; // effects of 1000 particles
 
 using bench::WriteFile;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The game folder of the bench: the shared script, the sample particle
 // library with the swarm effect added, and a scene file of `objects`
@@ -70,7 +66,7 @@ fs::path MakeGameFolder(int objects)
     fs::copy(game / "data" / "lua" / "common.lua", dir / "data" / "lua" / "common.lua");
     fs::copy(game / "data" / "particles", dir / "data" / "particles", fs::copy_options::recursive);
     fs::create_directories(dir / "data" / "lua_auto");
-    std::string library = ReadFile(dir / "data" / "particles" / "data.xml");
+    std::string library = ReadTestFile((dir / "data" / "particles" / "data.xml").string());
     const size_t end = library.rfind("</EFFECTS>");
     if (end != std::string::npos) {
         library.insert(end, "<FOLDER NAME=\"bench\">" +
@@ -163,6 +159,19 @@ public:
             e->Update(0.016f);
     }
 
+    // The particle engine's part of Update: the objects' effects and the
+    // emitters advanced by the same calls, nothing else of the scene.
+    void UpdateParticlesAlone()
+    {
+        for (auto& object : mScene->mObjects)
+            if (object->mEffect && object->mParticles) {
+                Pfx::SetUpdateFrequency(80.0f);
+                object->mParticles->Update();
+            }
+        for (auto& e : mEmitters)
+            e->Update(0.016f);
+    }
+
     // One frame without the present.
     void Frame(SDL_Renderer* renderer)
     {
@@ -216,12 +225,14 @@ void HeavySceneFrame(benchmark::State& state, bench::RendererKind kind)
         recording.Stop();
         const double issued = bench::Now();
         SDL_RenderPresent(renderer);
+        bench::FinishDrawing(renderer);
         const double t1 = bench::Now();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         recording.Replay();
         const double replayed = bench::Now();
         SDL_RenderPresent(renderer);
+        bench::FinishDrawing(renderer);
         const double t2 = bench::Now();
         const double copying = recording.CopySeconds();
         copies.push_back(copying);
@@ -259,8 +270,11 @@ void HeavySceneUpdate(benchmark::State& state)
     if (!stage.ReadyFor(state))
         return;
     HeavyScene heavy(stage.Window(), stage.Renderer(), static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        heavy.Update();
+    const bench::Rounds rounds = bench::TimeRounds(
+        state, [&] { heavy.Update(); }, [&] { heavy.UpdateParticlesAlone(); });
+    bench::ReportRatioToBaseline(state, "scene update (medians)", bench::Median(rounds.work) * 1e3, "ms",
+                                 "its particle effects and emitters updated alone",
+                                 bench::Median(rounds.baseline) * 1e3, 1.1);
 }
 
 } // namespace
@@ -281,9 +295,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("HeavySceneUpdate", HeavySceneUpdate)
         ->ArgName("objects")
         ->Arg(300)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,24 +1,20 @@
 // Scene load time for a scene of 500 objects, each with two frames, a
-// script block and a default animation.
+// script block and a default animation. Floor in the same rounds,
+// alternating: TinyXML reading the same file into a document, the XML part
+// of the load. Figures are medians. Goal: within one 16 ms frame, so that a
+// screen entered during play never stalls for longer than a frame.
+#include "BenchFiles.h"
+#include "BenchRenderer.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string BigScene(int objects)
 {
@@ -37,24 +33,33 @@ std::string BigScene(int objects)
 
 void SceneLoad500(benchmark::State& state)
 {
-    std::string templ = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        std::abort();
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(templ);
-    WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
-    WriteFile("data/xml/big.xml", BigScene(500));
-    std::filesystem::create_directories("data/lua_auto");
+    const auto previous = std::filesystem::current_path();
+    const auto folder = bench::EnterNewGameFolder("/tmp/kite-bench-load-XXXXXX");
+    bench::WriteFile("data/xml/big.xml", BigScene(500));
     InitLua();
-    for (auto _ : state) {
-        Kite::McfFile scene("big", false);
-        benchmark::DoNotOptimize(scene.mObjects.data());
-    }
+    bool loaded = true;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state,
+        [&] {
+            Kite::McfFile scene("big", false);
+            loaded = loaded && scene.mObjects.size() == 500;
+        },
+        [&] {
+            TiXmlDocument document;
+            loaded = loaded && document.LoadFile("data/xml/big.xml");
+        });
     CloseLua();
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(templ);
+    std::filesystem::remove_all(folder);
+    if (!loaded) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    bench::ReportUpperGoalWithBaseline(state, "a scene of 500 objects loaded (medians)", bench::Median(rounds.work) * 1e3,
+                                       16.0, "ms", "floor: TinyXML reading the file",
+                                       bench::Median(rounds.baseline) * 1e3);
 }
-BENCHMARK(SceneLoad500)->Unit(benchmark::kMillisecond);
+BENCHMARK(SceneLoad500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,22 +3,25 @@
 // BM_ChangeScreen: a change between two full screens of 300 scripted
 // objects each (LEAVE and ENTER actions, story flags, events) in a game of
 // four such screens, freeing the images of the two others, which are
-// decoded again (untimed) before the next change. Baseline in the same
-// run: entering the active screen again, which runs the same steps without
-// freeing anything.
+// decoded again (untimed) before each change. Floor in the same rounds,
+// alternating: entering the active screen again, which runs the same steps
+// without freeing anything. Goal: a quarter of a 16 ms frame, so that the
+// frame of a click that changes the screen still has room to draw.
 //
 // BM_ScreenFrame: one whole frame of the sample game's hall through the
-// running game (clear, the screen manager's update and draw: panel,
-// inventory, hover, camera, two passes, cursor; the batch flushed and the
-// frame presented) at 1366 x 768 on the software and the accelerated
-// renderer (--renderer=software|accelerated|both; the accelerated one
-// under xvfb-run -a). Goal: a quarter of a 16 ms frame. Baseline in the
-// same rounds, alternating: a frame of the hall's scene updated and drawn
-// alone, cleared and presented the same way. Figures are medians of wall
-// time per frame; the process's CPU time (a renderer's worker threads
-// included) is shown beside them.
+// running game (clear, the scripts' frame globals, the screen manager's
+// update and draw: panel, inventory, hover, camera, two passes, cursor; the
+// batch flushed, the frame presented and waited for) at 1366 x 768 on the software and the
+// accelerated renderer (--renderer=software|accelerated|both; the
+// accelerated one under xvfb-run -a). Goal: a quarter of a 16 ms frame.
+// Baseline in the same rounds, alternating: bare SDL issuing the frame's
+// drawing calls (recorded and replayed with the same textures and states),
+// cleared and presented the same way. Figures are medians of wall time per
+// frame; the process's CPU time (a renderer's worker threads included) is
+// shown beside them.
 #include "BenchFiles.h"
 #include "BenchRenderer.h"
+#include "SdlRecorder.h"
 #include "base/Globals.h"
 #include "app/GameApp.h"
 #include "game/GameMenu.h"
@@ -89,6 +92,9 @@ public:
         app->mWidth = 1366;
         app->mHeight = 768;
         app->mRenderer = gRenderer;
+        // The scripts see the screen's size before the first scene loads,
+        // as after the title's frames in the game.
+        UpdateLua(0.0f);
         dc = std::make_unique<DrawContext>();
         dc->SetRenderer(gRenderer);
         dc->SetWindowSize(1366, 768);
@@ -167,18 +173,26 @@ void BM_ChangeScreen(benchmark::State& state)
     WriteBigScreens();
     bench.Start();
     Kite::ScreenSelect& screens = *bench.game->mScreenSelect;
-    const bool freeing = state.range(0) != 0;
-    int next = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // The change is timed after every screen's images are decoded again.
+    auto change = [&screens](int to) {
         DecodeAll(screens);
         screens.fBlackAlpha = 255;
-        state.ResumeTiming();
-        screens.ChangeScreen(freeing ? next : screens.ActiveScreenID);
+        const double t0 = bench::Now();
+        screens.ChangeScreen(to);
+        return bench::Now() - t0;
+    };
+    std::vector<double> changes, again;
+    int next = 1;
+    for (auto _ : state) {
+        changes.push_back(change(next));
         next = (next + 1) % 4;
+        again.push_back(change(screens.ActiveScreenID));
+        state.SetIterationTime(changes.back());
     }
     state.counters["screens_mb"] = GetLuaNumber("screensmemory") / 1e6;
-    state.SetLabel(freeing ? "between full screens, two others freed" : "baseline: the active screen entered again");
+    bench::ReportUpperGoalWithBaseline(state, "a change between full screens, two others freed (medians)",
+                                       bench::Median(changes) * 1e3, 4.0, "ms",
+                                       "floor: the active screen entered again", bench::Median(again) * 1e3);
 }
 
 // Wall and process CPU seconds of one call.
@@ -202,43 +216,48 @@ void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
     screens.ChangeScreen(0);
     screens.fBlackAlpha = 0;
     game.MouseMove(420, 440);
-    Kite::McfFile& hall = *screens.Screens[0].mScene;
-    for (int i = 0; i < 60; ++i)
+    // The scripts' frame globals and delayed scripts first, as the board
+    // updates them before the game.
+    for (int i = 0; i < 60; ++i) {
+        UpdateLua(1.6f);
         game.Update(1.6f);
+    }
 
     // A whole frame as the frame loop makes it: cleared, drawn, the batch
-    // flushed to the renderer and presented, so that the renderer's own
-    // drawing is inside the time. The present alone is kept apart too: on
-    // a real display it is the window system's copy of the picture.
+    // flushed to the renderer, presented and waited for, so that the
+    // renderer's own drawing is inside the time. The present alone is kept
+    // apart too: on a real display it is the window system's copy of the
+    // picture.
+    bench::SdlRecording recording;
     std::vector<double> presents;
-    auto frame = [&bench, &presents](auto draw) {
+    auto frame = [&presents](auto draw) {
         return Timed([&] {
             SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
             SDL_RenderClear(gRenderer);
             draw();
-            bench.dc->Flush();
-            SDL_RenderFlush(gRenderer);
             const double before = bench::Now();
             SDL_RenderPresent(gRenderer);
+            bench::FinishDrawing(gRenderer);
             presents.push_back(bench::Now() - before);
         });
     };
-    std::vector<double> gameWall, gameCpu, sceneWall, sceneCpu;
+    std::vector<double> gameWall, gameCpu, bareWall;
     for (auto _ : state) {
         const auto [wall, cpu] = frame([&] {
+            recording.Start();
+            UpdateLua(1.6f);
             game.Update(1.6f);
             game.Draw(bench.dc.get());
+            bench.dc->Flush();
+            recording.Stop();
         });
-        const auto [aloneWall, aloneCpu] = frame([&] {
-            hall.Update(1.6f);
-            hall.Draw(bench.dc.get(), 0);
-            hall.Draw(bench.dc.get(), 1);
-        });
-        gameWall.push_back(wall);
-        gameCpu.push_back(cpu);
-        sceneWall.push_back(aloneWall);
-        sceneCpu.push_back(aloneCpu);
-        state.SetIterationTime(wall);
+        // The recording's own copies of the vertices are not the game's.
+        const double copying = recording.CopySeconds();
+        const auto [bare, bareCpu] = frame([&] { recording.Replay(); });
+        gameWall.push_back(wall - copying);
+        gameCpu.push_back(cpu - copying);
+        bareWall.push_back(bare);
+        state.SetIterationTime(wall - copying);
     }
     // The last frame drawn again and read back: the hall is on the screen.
     SDL_RenderClear(gRenderer);
@@ -248,10 +267,10 @@ void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
 
     state.counters["present_ms"] = bench::Median(presents) * 1e3;
     state.counters["frame_cpu_ms"] = bench::Median(gameCpu) * 1e3;
-    state.counters["scene_alone_cpu_ms"] = bench::Median(sceneCpu) * 1e3;
-    bench::ReportUpperGoalWithBaseline(state, "hall frame on " + bench.renderer + " (wall, median)",
-                                       bench::Median(gameWall) * 1e3, 4.0, "ms", "(the hall's scene alone)",
-                                       bench::Median(sceneWall) * 1e3);
+    state.counters["draws"] = static_cast<double>(recording.Draws());
+    bench::ReportUpperGoalWithBaseline(state, "hall frame on " + bench.renderer + " (wall, medians)",
+                                       bench::Median(gameWall) * 1e3, 4.0, "ms", "bare SDL issuing the same calls",
+                                       bench::Median(bareWall) * 1e3);
 }
 
 } // namespace
@@ -259,16 +278,12 @@ void BM_ScreenFrame(benchmark::State& state, bench::RendererKind kind)
 int main(int argc, char** argv)
 {
     const std::vector<bench::RendererKind> kinds = bench::RenderersFromOption(&argc, argv);
-    // 1: the change with image freeing; 0: the baseline.
-    benchmark::RegisterBenchmark("BM_ChangeScreen", BM_ChangeScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ChangeScreen", BM_ChangeScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
     for (bench::RendererKind kind : kinds)
         benchmark::RegisterBenchmark((std::string("BM_ScreenFrame/") + bench::KindName(kind)).c_str(), BM_ScreenFrame,
                                      kind)
             ->UseManualTime()
             ->MinTime(2.0)
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

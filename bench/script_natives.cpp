@@ -1,34 +1,33 @@
 // Cost of the scripts' most frequent pair of calls, "getobject" and then
 // "setobject" on the same object, against a baseline of the same work done
 // by the interpreter alone (a table made with the same fields, and a table
-// walked and written into a plain table). Goal: the pair costs at most
-// twice the baseline.
+// walked and written into a plain table), a thousand pairs a round, the two
+// alternating in the same rounds; figures are medians. Goal: the pair costs
+// at most twice the baseline.
 //
 // Cost of the work bound on script calls: the same script function called
 // as the engine calls every script (the count hook on, one bounded call),
-// against the same call with the hook off, in interleaved rounds, for the
-// pair of natives above (what scripts mostly do) and for plain script logic
-// (tables, loops and texts, the interpreter's worst case), and for short
-// calls that do next to nothing (a scene event that finds no handler, where
-// the bound's own cost per call shows most). Goal: at most 5 % more time.
+// against the same calls with the hook off, alternating in the same rounds,
+// for the pair of natives above (what scripts mostly do), for plain script
+// logic (tables, loops and texts, the interpreter's worst case) and for
+// short calls that do next to nothing (a scene event that finds no handler,
+// where the bound's own cost per call shows most). Goal: at most 5 % more
+// time.
+#include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 #include "natives/SceneBindings.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
 #include "script/LuaWorkBudget.h"
 #include "script/ScriptBindings.h"
-#include "support/BenchRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -89,14 +88,9 @@ class NativesBench {
 public:
     NativesBench()
     {
-        mDir = (std::filesystem::temp_directory_path() / "kite-bench-XXXXXX").string();
-        if (!mkdtemp(mDir.data()))
-            std::abort();
-        mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(mDir);
-        Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
-        Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
-                                    "<object><properties name=\"lamp\"/></object></resource>");
+        mFolder.Write("data/lua/common.lua", "function CheckGlobal() return 0 end");
+        mFolder.Write("data/xml/bench.xml", "<resource><object><properties name=\"front\"/></object>"
+                                            "<object><properties name=\"lamp\"/></object></resource>");
         Kite::ScriptBindings::Install(&Kite::SceneScriptBindings());
         InitLua();
         mScene = std::make_unique<Kite::McfFile>("bench", false);
@@ -110,29 +104,21 @@ public:
         mScene.reset();
         CloseLua();
         Kite::ScriptBindings::Uninstall(&Kite::SceneScriptBindings());
-        std::filesystem::current_path(mPrevious);
-        std::filesystem::remove_all(mDir);
     }
 
-    // Seconds for one call of the global function.
-    static double Time(const char* function)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        CallLuaFunction(function, gLuaScene);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    // One call of the global function.
+    static void Call(const char* function) { CallLuaFunction(function, gLuaScene); }
 
-    // Seconds for a number of calls of the global function, straight
-    // through the interpreter: as the engine calls it (each call bounded),
-    // or with the count hook off.
-    static double TimeCalls(const char* function, bool bounded, int calls)
+    // A number of calls of the global function, straight through the
+    // interpreter: as the engine calls it (each call bounded), or with the
+    // count hook off.
+    static void RunCalls(const char* function, bool bounded, int calls)
     {
         lua_State* L = gLuaState;
         if (bounded)
             InstallLuaWorkBudget(L);
         else
             lua_sethook(L, nullptr, 0, 0);
-        const double start = bench::Now();
         for (int i = 0; i < calls; ++i) {
             if (bounded) {
                 LuaCall call(function);
@@ -143,55 +129,49 @@ public:
                 lua_pcall(L, 0, 0, 0);
             }
         }
-        return bench::Now() - start;
     }
 
 private:
-    static void Write(const std::string& path, const std::string& text)
-    {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::string mDir;
-    std::filesystem::path mPrevious;
+    TempGameDir mFolder;
     std::unique_ptr<Kite::McfFile> mScene;
 };
 
 void GetObjectSetObjectPair(benchmark::State& state)
 {
     NativesBench bench;
-    double pair = 0, baseline = 0;
-    for (auto _ : state) {
-        pair += NativesBench::Time("pair");
-        baseline += NativesBench::Time("baseline");
-    }
-    const double runs = static_cast<double>(state.iterations()) * kCallsPerRun;
-    state.counters["pair_ns"] = pair / runs * 1e9;
-    state.counters["baseline_ns"] = baseline / runs * 1e9;
-    state.counters["ratio"] = baseline > 0 ? pair / baseline : 0;
-    state.counters["goal"] = kGoal;
+    const bench::Rounds rounds = bench::TimeRounds(
+        state, [] { NativesBench::Call("pair"); }, [] { NativesBench::Call("baseline"); });
+    bench::ReportRatioToBaseline(state, "getobject and setobject (medians)",
+                                 bench::Median(rounds.work) / kCallsPerRun * 1e6, "us",
+                                 "the interpreter alone doing the same work",
+                                 bench::Median(rounds.baseline) / kCallsPerRun * 1e6, kGoal);
 }
-BENCHMARK(GetObjectSetObjectPair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GetObjectSetObjectPair)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same calls with the work bound and without it, interleaved; the
+// The same calls with the work bound and without it, alternating; the
 // ratio of the medians against the goal.
 void HookOverhead(benchmark::State& state, const char* function, int calls, const char* what)
 {
     NativesBench bench;
-    std::vector<double> bounded, bare;
-    for (auto _ : state) {
-        bounded.push_back(NativesBench::TimeCalls(function, true, calls));
-        bare.push_back(NativesBench::TimeCalls(function, false, calls));
-    }
-    const double withHook = bench::Median(bounded) / calls, without = bench::Median(bare) / calls;
-    state.counters["bounded_ns"] = withHook * 1e9;
-    state.counters["bare_ns"] = without * 1e9;
-    bench::ReportRatio(state, std::string(what) + " with the work bound vs without", without > 0 ? withHook / without : 0,
-                       kHookGoal, false);
+    const bench::Rounds rounds = bench::TimeRounds(
+        state, [&] { NativesBench::RunCalls(function, true, calls); },
+        [&] { NativesBench::RunCalls(function, false, calls); });
+    // Long calls in milliseconds, short ones in microseconds.
+    const double scale = calls > 1 ? 1e6 : 1e3;
+    bench::ReportRatioToBaseline(state, std::string(what) + " with the work bound (medians)",
+                                 bench::Median(rounds.work) / calls * scale, calls > 1 ? "us" : "ms",
+                                 "the same calls without it", bench::Median(rounds.baseline) / calls * scale,
+                                 kHookGoal);
 }
-BENCHMARK_CAPTURE(HookOverhead, natives, "pair", 1, "getobject/setobject pairs")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(HookOverhead, logic, "logic", 1, "plain script logic")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(HookOverhead, short_calls, "short", 1000, "handler tests that find none")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HookOverhead, natives, "pair", 1, "getobject/setobject pairs")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HookOverhead, logic, "logic", 1, "plain script logic")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HookOverhead, short_calls, "short", 1000, "handler tests that find none")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

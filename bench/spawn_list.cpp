@@ -1,9 +1,10 @@
 // Spawning a long list of waiting items, as a saved game can bring one: the
 // running game spawns 16,384 names, each a copy appended to the global list.
-// The baseline in the same run is a list of 2,048 names; the ratio is the
-// time per name of the long list to that of the short one, which stays near
-// 1 when spawning takes time in proportion to the list's length (about 10
-// when every name walked the growing list).
+// The baseline in the same rounds, alternating, is a list of 2,048 names;
+// the ratio is the median time per name of the long list to that of the
+// short one, which stays near 1 when spawning takes time in proportion to
+// the list's length (about 10 when every name walked the growing list);
+// goal: at most 2.
 #include "game/Player.h"
 #include "script/LuaHost.h"
 #include "BenchFiles.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,19 +75,17 @@ private:
 void SpawnSixteenThousandNames(benchmark::State& state)
 {
     BenchGame bench;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench.Spawn(kLong));
-    double base = 0, engine = 0;
-    for (int run = 0; run < 3; ++run) {
-        base += bench.Spawn(kShort);
-        engine += bench.Spawn(kLong);
+    std::vector<double> perLong, perShort; // seconds per name, one of each a round
+    for (auto _ : state) {
+        const double engine = bench.Spawn(kLong);
+        perShort.push_back(bench.Spawn(kShort) / kShort);
+        perLong.push_back(engine / kLong);
+        state.SetIterationTime(engine);
     }
-    const double perLong = engine / kLong, perShort = base / kShort;
-    state.counters["long_ms"] = engine / 3 * 1e3;
-    state.counters["short_ms"] = base / 3 * 1e3;
-    bench::ReportRatio(state, "time per name, 16,384 names to 2,048", perLong / perShort, 2.0, false);
+    bench::ReportRatioToBaseline(state, "time per name of 16,384 names (medians)", bench::Median(perLong) * 1e9, "ns",
+                                 "the same per name of 2,048", bench::Median(perShort) * 1e9, 2.0);
 }
-BENCHMARK(SpawnSixteenThousandNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpawnSixteenThousandNames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

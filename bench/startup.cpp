@@ -17,7 +17,10 @@
 // request the game makes with its default settings, whose wait for the
 // window manager belongs to the floor too (a virtual display without a
 // window manager never answers, so SDL waits its whole tenth of a second).
+// That full-screen start is the baseline printed beside the goal and the
+// ratio; the windowed one is shown as "bare_sdl_windowed_seconds".
 #include "BenchRenderer.h"
+#include "support/TempGameDir.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -28,7 +31,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,13 +75,10 @@ struct GameCopy {
         LinkEntries(game / "data", dir / "data", {"images", "lua"}, nullptr);
         LinkEntries(game / "data" / "images", dir / "data" / "images", {}, IsSplash);
         LinkEntries(game / "data" / "lua", dir / "data" / "lua", {"mainmenu.lua"}, nullptr);
-        std::ifstream in(game / "data" / "lua" / "mainmenu.lua", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::ofstream(dir / "data" / "lua" / "mainmenu.lua", std::ios::binary)
-            << text.str()
-            << "\nlocal benchEnter = class_mainmenu._enter\n"
-               "function class_mainmenu._enter()\n  benchEnter()\n  print(\"entered\")\nend\n";
+        WriteTestFile((dir / "data" / "lua" / "mainmenu.lua").string(),
+                      ReadTestFile((game / "data" / "lua" / "mainmenu.lua").string()) +
+                          "\nlocal benchEnter = class_mainmenu._enter\n"
+                          "function class_mainmenu._enter()\n  benchEnter()\n  print(\"entered\")\nend\n");
         fs::copy_file(KITE_GAME_BINARY, dir / "kite");
         fs::create_directories(dir / "user");
     }
@@ -234,14 +233,14 @@ void StartToTitleEnter(benchmark::State& state)
         state.SetIterationTime(t);
     }
     const double median = bench::Median(times);
-    state.counters["seconds"] = median;
-    state.counters["bare_sdl_seconds"] = bench::Median(bare);
-    state.counters["vs_bare_sdl"] = median / bench::Median(bare);
-    state.counters["bare_sdl_fullscreen_seconds"] = bench::Median(bareFullscreen);
-    state.counters["vs_bare_sdl_fullscreen"] = median / bench::Median(bareFullscreen);
-    bench::ReportUpperGoal(state, std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
-                                      ", process start to the title's _enter (median)",
-                           median, 0.1, "s");
+    state.counters["bare_sdl_windowed_seconds"] = bench::Median(bare);
+    state.counters["vs_bare_sdl_windowed"] = median / bench::Median(bare);
+    bench::ReportUpperGoalWithBaseline(
+        state,
+        std::string(std::getenv("DISPLAY") ? "on the display" : "dummy video") +
+            ", process start to the title's _enter (medians)",
+        median, 0.1, "s", "bare SDL starting, drawing a picture and going full screen as the game does",
+        bench::Median(bareFullscreen));
 }
 BENCHMARK(StartToTitleEnter)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -254,8 +253,5 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--bare-sdl-start-fullscreen")
         return BareSdlStart(true);
     gSelf = fs::canonical("/proc/self/exe").string();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,19 +1,22 @@
 // Decoded 1366 x 768 pictures per second: the clip layer (decoding worker,
-// colour conversion to RGB on a second thread, the queue) against Debian's
-// ffmpeg doing the same work: decoding the same clip and converting every
-// picture to RGBA ("-c:v theora ... -pix_fmt rgba -f null"), with one
-// thread for decoding and one for filtering (goal: the clip layer at least
-// 0.9 of its speed) and as shipped (threads chosen by ffmpeg), in the same
-// rounds, alternating. ffmpeg is started with posix_spawn (no shell); each
-// side's start-up is measured on a one-picture clip of the same size and
-// subtracted. Wall time gives the speeds; wall and CPU time per picture are
-// printed for every side (the child's CPU time from wait4, the clip layer's
-// own from getrusage), and so is the clip layer's decoder alone (libtheora
-// through the clip decoder, no conversion), the serial floor of the clip
-// layer. ffmpeg is a baseline of this bench only: without it the clip
-// layer's figures are printed and no verdict. The clips are made here when
-// the program starts. Run by hand:
+// colour conversion to RGB on a second thread, the queue) against the same
+// steps done with the plain libraries in this process, on this thread: the
+// file read with stdio, its pages and packets cut by libogg, every picture
+// decoded by libtheora and converted to RGB by libyuv (the conversion the
+// clip layer uses). Both answer the same last picture, checked once after
+// the timed rounds. Goal: the clip layer at least 0.9 of the plain
+// libraries' speed (its threads and queue may not cost more than they
+// win). Each side's start-up is measured on a one-picture clip of the same
+// size and subtracted; the sides alternate in the same rounds. Wall time
+// gives the speeds; CPU time per picture is printed for the clip layer
+// (getrusage, every thread), and so is its decoder alone (libtheora through
+// the clip decoder, no conversion). Where Debian's ffmpeg is installed, it
+// runs in the same rounds too, decoding and converting every picture to
+// RGBA with one thread and as shipped (started with posix_spawn, no shell;
+// its CPU time from wait4): figures only, the verdict is against the plain
+// libraries. The clips are made here when the program starts. Run by hand:
 //   build/bench/bench_video_decode
+#include "BenchFiles.h"
 #include "BenchRenderer.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
@@ -22,10 +25,15 @@
 #include "video/VideoManager.h"
 
 #include <benchmark/benchmark.h>
+#include <libyuv.h>
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -54,21 +62,8 @@ struct BenchClip {
 const BenchClip& Clip(const std::string& kind)
 {
     // A temporary folder, removed at exit.
-    struct Folder {
-        std::string path;
-        Folder()
-        {
-            path = (std::filesystem::temp_directory_path() / "kite-video-bench-XXXXXX").string();
-            if (!mkdtemp(path.data()))
-                std::abort();
-        }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
+    static const bench::TempFolder folder(
+        (std::filesystem::temp_directory_path() / "kite-video-bench-XXXXXX").string());
     static BenchClip scene, busy, one;
     BenchClip& c = kind == "busy" ? busy : kind == "one" ? one : scene;
     const int count = kind == "one" ? 1 : kFrames;
@@ -85,7 +80,7 @@ const BenchClip& Clip(const std::string& kind)
                                                  : makeclip::LanternScene(kWidth, kHeight, k, kFrames);
             writer.AddFrame(p.data(), kWidth * 3);
         }
-        c.path = folder.path + "/" + kind + ".ogv";
+        c.path = folder.Path() + "/" + kind + ".ogv";
         if (!makeclip::SaveFile(c.path, writer.Finish()))
             std::abort();
         c.frames = count;
@@ -100,8 +95,10 @@ double CpuSeconds(const rusage& u)
 }
 
 // Plays a clip through the clip layer as fast as pictures come; answers the
-// pictures taken and adds the process's CPU time to *cpu.
-int PlayThrough(Kite::Video::Manager& manager, const std::string& path, double* cpu)
+// pictures taken and adds the process's CPU time to *cpu. With last, every
+// picture is copied there (for the check, not in a timed round).
+int PlayThrough(Kite::Video::Manager& manager, const std::string& path, double* cpu,
+                std::vector<unsigned char>* last = nullptr)
 {
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
@@ -113,6 +110,8 @@ int PlayThrough(Kite::Video::Manager& manager, const std::string& path, double* 
     while (!clip->IsDone()) {
         if (Kite::Video::VideoFrame* f = clip->GetNextFrame()) {
             benchmark::DoNotOptimize(f->GetBuffer()[0]);
+            if (last)
+                last->assign(f->GetBuffer(), f->GetBuffer() + static_cast<size_t>(f->GetWidth()) * f->GetHeight() * 3);
             clip->PopFrame();
             clip->Update(step);
             ++frames;
@@ -126,6 +125,94 @@ int PlayThrough(Kite::Video::Manager& manager, const std::string& path, double* 
     getrusage(RUSAGE_SELF, &after);
     *cpu += CpuSeconds(after) - CpuSeconds(before);
     return frames;
+}
+
+// The same steps with the plain libraries, on this thread: the file read
+// with stdio, libogg cutting pages and packets, libtheora decoding every
+// picture, libyuv converting its visible part to RGB (red first) into rgb.
+// Answers the pictures, or -1 when the clip cannot be read.
+int PlainLibraries(const std::string& path, std::vector<unsigned char>& rgb)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream{};
+    bool haveStream = false;
+    th_info info;
+    th_info_init(&info);
+    th_comment comment;
+    th_comment_init(&comment);
+    th_setup_info* setup = nullptr;
+    th_dec_ctx* decoder = nullptr;
+    int frames = 0;
+    bool failed = false;
+    ogg_page page;
+    auto nextPage = [&] {
+        while (ogg_sync_pageout(&sync, &page) != 1) {
+            char* buffer = ogg_sync_buffer(&sync, 65536);
+            const size_t got = std::fread(buffer, 1, 65536, file);
+            if (got == 0)
+                return false;
+            ogg_sync_wrote(&sync, static_cast<long>(got));
+        }
+        return true;
+    };
+    while (!failed && nextPage()) {
+        if (!haveStream) {
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+            haveStream = true;
+        }
+        if (ogg_page_serialno(&page) != stream.serialno || ogg_stream_pagein(&stream, &page) != 0)
+            continue;
+        ogg_packet packet;
+        while (!failed && ogg_stream_packetout(&stream, &packet) == 1) {
+            if (!decoder) {
+                const int h = th_decode_headerin(&info, &comment, &setup, &packet);
+                if (h > 0)
+                    continue;
+                decoder = h == 0 ? th_decode_alloc(&info, setup) : nullptr;
+                if (!decoder) {
+                    failed = true;
+                    break;
+                }
+                rgb.resize(static_cast<size_t>(info.pic_width) * info.pic_height * 3);
+            }
+            const int d = th_decode_packetin(decoder, &packet, nullptr);
+            th_ycbcr_buffer coded;
+            if ((d != 0 && d != TH_DUPFRAME) || th_decode_ycbcr_out(decoder, coded) != 0) {
+                failed = true;
+                break;
+            }
+            const int hdec = !(info.pixel_fmt & 1), vdec = !(info.pixel_fmt & 2);
+            const int px = static_cast<int>(info.pic_x), py = static_cast<int>(info.pic_y);
+            const uint8_t* y = coded[0].data + static_cast<ptrdiff_t>(py) * coded[0].stride + px;
+            const uint8_t* u = coded[1].data + static_cast<ptrdiff_t>(py >> vdec) * coded[1].stride + (px >> hdec);
+            const uint8_t* v = coded[2].data + static_cast<ptrdiff_t>(py >> vdec) * coded[2].stride + (px >> hdec);
+            const int width = static_cast<int>(info.pic_width), height = static_cast<int>(info.pic_height);
+            if (info.pixel_fmt == TH_PF_444)
+                libyuv::I444ToRAW(y, coded[0].stride, u, coded[1].stride, v, coded[2].stride, rgb.data(), width * 3,
+                                  width, height);
+            else if (info.pixel_fmt == TH_PF_422)
+                libyuv::I422ToRAW(y, coded[0].stride, u, coded[1].stride, v, coded[2].stride, rgb.data(), width * 3,
+                                  width, height);
+            else
+                libyuv::I420ToRAW(y, coded[0].stride, u, coded[1].stride, v, coded[2].stride, rgb.data(), width * 3,
+                                  width, height);
+            ++frames;
+        }
+    }
+    if (decoder)
+        th_decode_free(decoder);
+    th_setup_free(setup);
+    th_comment_clear(&comment);
+    th_info_clear(&info);
+    if (haveStream)
+        ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    std::fclose(file);
+    return failed ? -1 : frames;
 }
 
 // The clip decoder alone on a clip, no conversion; answers the pictures.
@@ -172,14 +259,15 @@ bool RunFfmpeg(const std::string& path, bool oneThread, double* cpu)
 }
 
 // One round: start-up on the one-picture clip, then the whole clip, for the
-// clip layer, its decoder alone, ffmpeg with one thread and ffmpeg as
-// shipped.
-void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
+// clip layer, the plain libraries, the clip layer's decoder alone and, where
+// it is installed, ffmpeg with one thread and as shipped.
+void AgainstPlainLibraries(benchmark::State& state, const std::string& kind)
 {
     const BenchClip& c = Clip(kind);
     const BenchClip& one = Clip("one");
     Kite::Video::Manager manager(1);
-    std::vector<double> ours, single, shipped, oursCpu, singleCpu, shippedCpu, decoder;
+    std::vector<double> ours, plain, oursCpu, decoder, single, shipped, singleCpu, shippedCpu;
+    std::vector<unsigned char> rgb;
     bool haveFfmpeg = true;
     for (auto _ : state) {
         double cpu0 = 0, cpu1 = 0;
@@ -195,6 +283,16 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
         ours.push_back((t2 - t1) - (t1 - t0));
         oursCpu.push_back(cpu1 - cpu0);
         state.SetIterationTime(t2 - t1);
+        t0 = bench::Now();
+        PlainLibraries(one.path, rgb);
+        t1 = bench::Now();
+        const int plainFrames = PlainLibraries(c.path, rgb);
+        t2 = bench::Now();
+        if (plainFrames != c.frames) {
+            state.SkipWithError("the plain libraries did not decode every picture");
+            return;
+        }
+        plain.push_back((t2 - t1) - (t1 - t0));
         t0 = bench::Now();
         DecodeOnly(one.path);
         t1 = bench::Now();
@@ -217,39 +315,40 @@ void AgainstFfmpeg(benchmark::State& state, const std::string& kind)
             (oneThread ? singleCpu : shippedCpu).push_back(s1 - s0);
         }
     }
-    const double n = c.frames - 1; // the one-picture clip's picture is subtracted with its start-up
-    const double o = bench::Median(ours);
-    state.counters["clip_layer_fps"] = n / o;
-    state.counters["clip_layer_ms_per_picture"] = o / n * 1e3;
-    state.counters["clip_layer_cpu_ms_per_picture"] = bench::Median(oursCpu) / n * 1e3;
-    state.counters["decoder_alone_fps"] = n / bench::Median(decoder);
-    state.counters["vs_decoder_alone"] = bench::Median(decoder) / o;
-    if (!haveFfmpeg) {
-        state.SetLabel(kind + ": ffmpeg is not installed (Debian package ffmpeg): the clip layer's figures only, "
-                              "no baseline and no verdict");
+    // The same work: both end on the same picture.
+    std::vector<unsigned char> last;
+    double unused = 0;
+    PlayThrough(manager, c.path, &unused, &last);
+    PlainLibraries(c.path, rgb);
+    if (last != rgb) {
+        state.SkipWithError("the clip layer and the plain libraries answer different pictures");
         return;
     }
-    const double s = bench::Median(single), m = bench::Median(shipped);
-    state.counters["ffmpeg_1_thread_fps"] = n / s;
-    state.counters["ffmpeg_1_ms_per_picture"] = s / n * 1e3;
-    state.counters["ffmpeg_1_cpu_ms_per_picture"] = bench::Median(singleCpu) / n * 1e3;
-    state.counters["ffmpeg_shipped_fps"] = n / m;
-    state.counters["ffmpeg_shipped_ms_per_picture"] = m / n * 1e3;
-    state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
-    state.counters["vs_ffmpeg_shipped"] = m / o;
-    bench::ReportRatio(state,
-                       kind + ", clip layer speed / ffmpeg decoding and converting to RGBA with one thread (wall, "
-                              "start-up subtracted, medians)",
-                       s / o, 0.9, true);
+    const double n = c.frames - 1; // the one-picture clip's picture is subtracted with its start-up
+    const double o = bench::Median(ours), p = bench::Median(plain);
+    state.counters["clip_layer_ms_per_picture"] = o / n * 1e3;
+    state.counters["clip_layer_cpu_ms_per_picture"] = bench::Median(oursCpu) / n * 1e3;
+    state.counters["plain_ms_per_picture"] = p / n * 1e3;
+    state.counters["decoder_alone_fps"] = n / bench::Median(decoder);
+    if (haveFfmpeg) {
+        const double s = bench::Median(single), m = bench::Median(shipped);
+        state.counters["ffmpeg_1_thread_fps"] = n / s;
+        state.counters["ffmpeg_1_cpu_ms_per_picture"] = bench::Median(singleCpu) / n * 1e3;
+        state.counters["ffmpeg_shipped_fps"] = n / m;
+        state.counters["ffmpeg_shipped_cpu_ms_per_picture"] = bench::Median(shippedCpu) / n * 1e3;
+    }
+    bench::ReportRatioToBaseline(state, kind + ", clip layer speed (wall, start-up subtracted, medians)", n / o, "fps",
+                                 "libogg, libtheora and libyuv doing the same steps on one thread", n / p, 0.9,
+                                 true);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(AgainstFfmpeg, scene, std::string("scene"))
+BENCHMARK_CAPTURE(AgainstPlainLibraries, scene, std::string("scene"))
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstFfmpeg, busy, std::string("busy"))
+BENCHMARK_CAPTURE(AgainstPlainLibraries, busy, std::string("busy"))
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

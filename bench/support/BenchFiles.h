@@ -1,10 +1,11 @@
 #pragma once
 // Files of the benchmarks' temporary game folders.
+#include "support/TempGameDir.h"
 #include "support/TgaFiles.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,7 @@ namespace bench {
 // Writes the text as the whole file, making its folders.
 inline void WriteFile(const std::filesystem::path& path, const std::string& text)
 {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    WriteTestFile(path.string(), text);
 }
 
 // An uncompressed TGA picture of width x height, rows from the top, each
@@ -39,6 +39,29 @@ inline void WriteScenePicture(const std::string& scene, const std::string& tga)
     WriteFile("data/" + scene + "/" + scene + ".tga", tga);
     WriteFile("data/" + scene + "/" + scene + ".gif", "placeholder");
 }
+
+// A new temporary folder (the pattern's "XXXXXX" made unique), removed
+// with everything in it when the object goes; the working directory stays.
+class TempFolder {
+public:
+    explicit TempFolder(std::string pattern)
+    {
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        mPath = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
 
 // A new temporary game folder made the working directory, with a shared
 // script whose scene classes handle nothing and the folder for the

@@ -34,6 +34,16 @@ std::vector<RendererKind> RenderersFromOption(int* argc, char** argv)
     return kinds;
 }
 
+int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 const char* KindName(RendererKind kind) { return kind == RendererKind::Software ? "software" : "accelerated"; }
 
 Stage::Stage(RendererKind kind, int width, int height) : mWidth(width), mHeight(height)
@@ -166,7 +176,7 @@ double Percentile(std::vector<double> samples, double share)
 namespace {
 std::string UpperGoalText(const std::string& what, double figure, double goal, const std::string& unit)
 {
-    char text[300];
+    char text[500];
     std::snprintf(text, sizeof text, "%s: %.3g %s, goal <= %.3g %s (%.2f of the goal, %s)", what.c_str(), figure,
                   unit.c_str(), goal, unit.c_str(), figure / goal, figure <= goal ? "met" : "NOT met");
     return text;
@@ -183,7 +193,7 @@ void ReportUpperGoal(benchmark::State& state, const std::string& what, double fi
 void ReportUpperGoalWithBaseline(benchmark::State& state, const std::string& what, double figure, double goal,
                                  const std::string& unit, const std::string& baselineWhat, double baseline)
 {
-    char text[300];
+    char text[500];
     std::snprintf(text, sizeof text, "; baseline %s: %.3g %s, ratio %.2f", baselineWhat.c_str(), baseline,
                   unit.c_str(), figure / baseline);
     state.SetLabel(UpperGoalText(what, figure, goal, unit) + text);
@@ -194,12 +204,22 @@ void ReportUpperGoalWithBaseline(benchmark::State& state, const std::string& wha
 
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast)
 {
-    char text[200];
+    char text[600];
     const bool met = atLeast ? ratio >= goal : ratio <= goal;
     std::snprintf(text, sizeof text, "%s: ratio %.2f, goal %s %.2f (%s)", what.c_str(), ratio, atLeast ? ">=" : "<=",
                   goal, met ? "met" : "NOT met");
     state.SetLabel(text);
     state.counters["ratio"] = ratio;
+}
+
+void ReportRatioToBaseline(benchmark::State& state, const std::string& what, double figure, const std::string& unit,
+                           const std::string& baselineWhat, double baseline, double goal, bool atLeast)
+{
+    char text[500];
+    std::snprintf(text, sizeof text, "%s: %.3g %s; baseline %s: %.3g %s", what.c_str(), figure, unit.c_str(),
+                  baselineWhat.c_str(), baseline, unit.c_str());
+    ReportRatio(state, text, baseline > 0 ? figure / baseline : 0, goal, atLeast);
+    state.counters["baseline"] = baseline;
 }
 
 } // namespace bench

@@ -14,6 +14,10 @@ namespace bench {
 
 enum class RendererKind { Software, Accelerated };
 
+// Runs the registered benchmarks with the program's other arguments; the
+// program's exit status.
+int RunBenchmarks(int argc, char** argv);
+
 // Reads and removes --renderer=... from the arguments.
 std::vector<RendererKind> RenderersFromOption(int* argc, char** argv);
 const char* KindName(RendererKind kind);
@@ -68,6 +72,30 @@ double Percentile(std::vector<double> samples, double share);
 // The median of a list of samples (0 for none).
 double Median(std::vector<double> samples);
 
+// Seconds of the work and of its baseline, one sample of each per round.
+struct Rounds {
+    std::vector<double> work, baseline;
+};
+// Runs the work and then its baseline once in every round of the state,
+// alternating, so that both see the same load on the machine; the work's
+// seconds are the round's manual time.
+template <typename Work, typename Baseline>
+Rounds TimeRounds(benchmark::State& state, Work work, Baseline baseline)
+{
+    Rounds rounds;
+    for (auto _ : state) {
+        const double t0 = Now();
+        work();
+        const double t1 = Now();
+        baseline();
+        const double t2 = Now();
+        rounds.work.push_back(t1 - t0);
+        rounds.baseline.push_back(t2 - t1);
+        state.SetIterationTime(t1 - t0);
+    }
+    return rounds;
+}
+
 // Label of a result with its goal, e.g. "goal <= 8 ms: 6.1 ms (0.76 of the
 // goal)"; the ratio is also set as the counter "ratio".
 void ReportUpperGoal(benchmark::State& state, const std::string& what, double figure, double goal,
@@ -79,5 +107,10 @@ void ReportUpperGoalWithBaseline(benchmark::State& state, const std::string& wha
                                  const std::string& unit, const std::string& baselineWhat, double baseline);
 // A ratio against a baseline that must reach at least (or at most) goal.
 void ReportRatio(benchmark::State& state, const std::string& what, double ratio, double goal, bool atLeast);
+// A figure whose goal is its ratio to the baseline from the same rounds, at
+// most (or at least) goal: "what: 4.1 ms; baseline <baselineWhat>: 3.9 ms:
+// ratio 1.05, goal <= 1.1 (met)"; the counters "baseline" and "ratio".
+void ReportRatioToBaseline(benchmark::State& state, const std::string& what, double figure, const std::string& unit,
+                           const std::string& baselineWhat, double baseline, double goal, bool atLeast = false);
 
 } // namespace bench

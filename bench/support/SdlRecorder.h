@@ -46,7 +46,8 @@ inline void ClearAndFinish(SDL_Renderer* renderer)
 
 // One frame drawn by the engine (draw(), its calls recorded) and the same
 // calls replayed as bare SDL, each on a cleared target and waited for: the
-// seconds of each.
+// seconds of each (the engine's without the recording's copies of the
+// vertices).
 struct FrameTimes {
     double engine = 0, bare = 0;
 };
@@ -64,7 +65,7 @@ FrameTimes TimeAgainstBareSdl(SDL_Renderer* renderer, SdlRecording& recording, D
     const double t2 = Now();
     recording.Replay();
     FinishDrawing(renderer);
-    return FrameTimes{t1 - t0, Now() - t2};
+    return FrameTimes{t1 - t0 - recording.CopySeconds(), Now() - t2};
 }
 
 } // namespace bench
