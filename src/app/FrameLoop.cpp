@@ -3,6 +3,7 @@
 #include "app/WidgetManager.h"
 #include "base/Globals.h"
 #include "graphics/DrawContext.h"
+#include "script/LuaWorkBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,9 @@ uint32_t FrameSleepMillis(uint32_t elapsed)
 
 bool RunFrame()
 {
+    // The frame's scripts count their work afresh; a frame nested in a
+    // script's wait gives the waiting frame its count back when it ends.
+    LuaWorkFrame scriptWork;
     uint32_t t0 = gClock->Ticks();
     gFrameEndedByQuitEvent = false;
     SDL_Event e;

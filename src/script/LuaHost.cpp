@@ -4,6 +4,8 @@
 #include "base/FileUtil.h"
 #include "base/Random.h"
 #include "script/LuaArgs.h"
+#include "script/LuaLibraryGuards.h"
+#include "script/LuaWorkBudget.h"
 #include "script/ScriptBindings.h"
 #include "script/ScriptSettings.h"
 
@@ -44,15 +46,30 @@ ModalDialogQuery gModalQuery = nullptr;
 // last; published again only when the context changes scene.
 Kite::McfFile* gPublishedScene = nullptr;
 
+// A chunk name as the log gives it: without the mark of a file ('@') or of
+// a name given as is ('=').
+std::string_view ChunkSourceName(std::string_view chunkName)
+{
+    if (!chunkName.empty() && (chunkName.front() == '@' || chunkName.front() == '='))
+        chunkName.remove_prefix(1);
+    return chunkName;
+}
+
 // Names a script that did not load or raised an error in the log: the
 // source (a file, a handler or a function), what failed and Lua's message,
 // which carries the chunk name and line.
 void ReportScriptError(lua_State* L, std::string_view source, const char* what)
 {
     const char* msg = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no message)";
-    if (!source.empty() && (source.front() == '@' || source.front() == '='))
-        source.remove_prefix(1);
-    LogBadData(source, std::string(what) + ": " + msg);
+    LogBadData(ChunkSourceName(source), std::string(what) + ": " + msg);
+}
+
+// An error that a script raised while running. The stop of a script that
+// spent its work is not one: the stop has named it in the log already.
+void ReportRunError(lua_State* L, std::string_view source)
+{
+    if (!LuaWorkSpent())
+        ReportScriptError(L, source, "script error");
 }
 
 // Globals are reached without metamethods, so a script that guards its
@@ -97,9 +114,10 @@ int LoadAndRun(lua_State* L, const char* data, size_t size, const char* chunkNam
         lua_settop(L, top);
         return 1;
     }
+    LuaCall call(ChunkSourceName(chunkName));
     int rc = lua_pcall(L, 0, LUA_MULTRET, 0);
     if (rc != LUA_OK)
-        ReportScriptError(L, chunkName, "script error");
+        ReportRunError(L, chunkName);
     lua_settop(L, top);
     return rc == LUA_OK ? 0 : 2;
 }
@@ -142,7 +160,8 @@ int MathRandomSeed(lua_State* L)
     return 0;
 }
 
-// Runs in protected mode: native module loading off, the game's generator in.
+// Runs in protected mode: native module loading off, the game's generator
+// in, and nothing that slips past the work bound.
 int PrepareLibraries(lua_State* L)
 {
     lua_getglobal(L, "package");
@@ -172,6 +191,7 @@ int PrepareLibraries(lua_State* L)
     }
     lua_pop(L, 1);
 
+    GuardLuaLibraries(L);
     if (Kite::ScriptBindings* bindings = Kite::ScriptBindings::Installed())
         bindings->RegisterNatives(L);
     lua_pushinteger(L, -1000);
@@ -241,11 +261,15 @@ bool InitLua()
     if (!L)
         return false;
     gLuaState = L;
+    InstallLuaWorkBudget(L);
     luaL_openlibs(L);
-    lua_pushcfunction(L, PrepareLibraries);
-    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        ReportScriptError(L, "script libraries", "set-up failed");
-        lua_settop(L, 0);
+    {
+        LuaCall call("script libraries");
+        lua_pushcfunction(L, PrepareLibraries);
+        if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+            ReportScriptError(L, "script libraries", "set-up failed");
+            lua_settop(L, 0);
+        }
     }
     gPublishedScene = nullptr;
     gLuaScene = nullptr;
@@ -354,8 +378,11 @@ bool CallLuaFunction(const char* name, Kite::McfFile* scene, McfObject* object, 
         lua_pushstring(L, argument);
         args = 1;
     }
-    if (lua_pcall(L, args, 0, 0) != LUA_OK)
-        ReportScriptError(L, name, "script error");
+    {
+        LuaCall call(name);
+        if (lua_pcall(L, args, 0, 0) != LUA_OK)
+            ReportRunError(L, name);
+    }
     lua_settop(L, top);
     return true;
 }
@@ -373,13 +400,14 @@ bool CallCheckGlobal(const std::string& className, const std::string& handlerNam
     lua_pushlstring(L, className.data(), className.size());
     lua_pushlstring(L, handlerName.data(), handlerName.size());
     bool handled = false;
+    LuaCall call(className, handlerName);
     if (lua_pcall(L, 2, 1, 0) == LUA_OK) {
         if (lua_type(L, -1) == LUA_TNUMBER) {
             double v = static_cast<double>(lua_tonumber(L, -1));
             handled = !std::isnan(v) && std::trunc(v) != 0;
         }
     } else {
-        ReportScriptError(L, "CheckGlobal", "script error");
+        ReportRunError(L, "CheckGlobal");
     }
     lua_settop(L, top);
     return handled;
@@ -511,6 +539,11 @@ void UpdateLua(float step)
 
 void AddDelayedScript(float seconds, Kite::McfFile* scene, McfObject* object, std::string text)
 {
+    if (gDelayedScripts.size() >= kMaxDelayedScripts) {
+        LogBadData(RunningLuaScriptName(),
+                   FormatString("the queue of delayed scripts holds %zu; further delays are dropped", kMaxDelayedScripts));
+        return;
+    }
     DelayedScript record;
     record.id = gNextDelayedId++;
     record.seconds = seconds;

@@ -8,7 +8,8 @@
 //
 // Every operation does nothing (false, 0) while there is no state. Script
 // errors never reach the engine: a script that fails to load or raises an
-// error is abandoned and the engine carries on.
+// error is abandoned and the engine carries on. So is a script that runs
+// too long: every call into the interpreter is bounded (LuaWorkBudget.h).
 //
 // The host knows scenes and objects only by pointer; what it needs of them
 // and of the application comes through ScriptBindings and ScriptSettings.
@@ -95,7 +96,9 @@ void SetLuaItemPosition(float x, float y);
 // engine globals, due delayed scripts, and the settings read back.
 void UpdateLua(float step);
 
-// Delayed scripts.
+// Delayed scripts. The queue holds kMaxDelayedScripts at most: what a
+// script queues beyond is dropped, and named in the log once.
+constexpr size_t kMaxDelayedScripts = 1000;
 void AddDelayedScript(float seconds, Kite::McfFile* scene, McfObject* object, std::string text);
 size_t DelayedScriptCount();
 // Drops the records of a scene that is going away and clears the script

@@ -1,6 +1,7 @@
 #include "base/Random.h"
 #include "scene/McfFile.h"
 #include "script/LuaHost.h"
+#include "support/LogCapture.h"
 #include "support/LuaGlobals.h"
 #include "support/TempGameDir.h"
 
@@ -249,6 +250,23 @@ TEST_F(LuaHostTest, DelayedScriptsRunWhenTheirTimeIsUpInOrder)
     SetLuaContext(nullptr, nullptr);
     ASSERT_TRUE(RunLuaString("delay(0, 'x = 1')"));
     EXPECT_EQ(DelayedScriptCount(), 0u);
+}
+
+TEST_F(LuaHostTest, TheDelayQueueHasABound)
+{
+    auto scene = std::make_unique<Kite::McfFile>("holder", false);
+    SetLuaContext(scene.get(), nullptr);
+    LogCapture log(LogCapture::Written::Forgotten);
+    ASSERT_TRUE(RunLuaString("n = 0 for i = 1, 5000 do delay(0, 'n = n + 1') end", "=queuer"));
+    EXPECT_EQ(DelayedScriptCount(), kMaxDelayedScripts);
+    UpdateLua(1);
+    EXPECT_EQ(GlobalText("n"), std::to_string(kMaxDelayedScripts));
+    // Room again once the queue has run.
+    ASSERT_TRUE(RunLuaString("delay(0, 'n = 0')", "=queuer"));
+    EXPECT_EQ(DelayedScriptCount(), 1u);
+    EXPECT_EQ(log.Count({"queuer", "the queue of delayed scripts holds 1000; further delays are dropped"}), 1)
+        << log.All();
+    EXPECT_EQ(log.mLines.size(), 1u) << log.All();
 }
 
 int NestedFrame(lua_State*)
