@@ -2,6 +2,9 @@
 """Draws the sample game's "pictureturn" close-up: a stone board with three
 round picture medallions (a tree, a house, a boat on the sea), each of which
 the player turns upright, and a small gem in a niche behind the middle one.
+Each medallion carries a bright gold arrowhead on its rim at its picture's
+top, and the board a gold pointer above each seat: a medallion stands
+upright when its arrowhead meets the pointer above it.
 Writes game/data/pictureturn/pictureturn.jpg and its alpha mask
 pictureturn_.jpg (the atlas): the 640 x 480 board at (0, 0), the three
 medallions of 160 x 160 at (0, 480), (160, 480) and (320, 480), the gem of
@@ -25,6 +28,13 @@ R = DISC / 2.0
 # under the middle one, a little below its centre.
 CENTRES = [(130, 220), (320, 220), (510, 220)]
 GEM = (320, 256)
+# The medallions' rim band (from RIM inward) and the gold of the marks
+# that tell "up": brighter and yellower than the brass and every colour
+# of the pictures, so it is read at a glance.
+RIM = 10
+GOLD = (255, 212, 36)
+GOLD_GLOSS = (255, 240, 92)
+OUTLINE = (58, 38, 18)
 
 
 def mix(a, b, t):
@@ -32,10 +42,38 @@ def mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
 
 
+def arrowhead(along, across, tip, base, half):
+    """Where (along, across) lies against an arrowhead whose tip stands
+    `tip` along its axis and whose base, `half` wide on each side, stands at
+    `base`: "gold" inside, "outline" on the dark line around it, else None.
+    `along` grows toward the tip."""
+    lo, hi = min(tip, base), max(tip, base)
+    width = half * (tip - along) / (tip - base)
+    inside = lo <= along <= hi and abs(across) <= width
+    if inside and abs(across) <= width - 1.6 and lo + 1.6 <= along <= hi - 1.6:
+        return "gold"
+    grown = half * (tip - along) / (tip - base) + 1.8
+    if lo - 1.8 <= along <= hi + 1.8 and abs(across) <= grown:
+        return "outline"
+    return None
+
+
+def gold(across, half):
+    """The mark's gold, glossier along its middle line."""
+    return mix(GOLD_GLOSS, GOLD, abs(across) / max(1.0, half * 0.5))
+
+
 def board(x, y):
     grain = 0.5 + 0.5 * math.sin(x / 23.0 + 3 * math.sin(y / 41.0))
     stone = mix((96, 92, 86), (124, 118, 108), grain)
     for cx, cy in CENTRES:
+        # The fixed pointer above each seat, its tip down toward the
+        # medallion's top.
+        part = arrowhead(y + 0.5 - cy, x + 0.5 - cx, -(R + 10), -(R + 30), 13)
+        if part == "gold":
+            return gold(x + 0.5 - cx, 13)
+        if part == "outline":
+            return OUTLINE
         d = math.hypot(x - cx, y - cy)
         if d < R + 8:
             # The round seat each medallion turns in.
@@ -89,10 +127,21 @@ PICTURES = [tree, house, boat]
 
 
 def medallion(picture, x, y):
-    d = math.hypot(x + 0.5 - R, y + 0.5 - R)
-    if d > R - 6:
-        # A brass rim, lit from above.
-        return mix((200, 160, 70), (120, 90, 40), (y / DISC))
+    dx, dy = x + 0.5 - R, y + 0.5 - R
+    d = math.hypot(dx, dy)
+    # The arrowhead at the picture's top, its tip on the rim's edge.
+    part = arrowhead(-dy, dx, R - 1.5, R - 24, 13)
+    if part == "gold":
+        return gold(dx, 13)
+    if part == "outline":
+        return OUTLINE
+    if d > R - RIM:
+        # A bevelled brass rim, the same all round (it turns with the
+        # picture); a dark line parts it from the picture.
+        t = (d - (R - RIM)) / RIM
+        if t < 0.12:
+            return OUTLINE
+        return mix((104, 76, 34), (192, 148, 68), 1 - abs(2 * t - 1.1))
     return picture(x, y)
 
 

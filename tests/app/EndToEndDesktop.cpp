@@ -313,6 +313,7 @@ bool Desktop::FindWindow(pid_t pid)
     if (w <= 0 || h <= 0)
         return false;
     mWindow = window;
+    mPointerSeen = false; // a new window has drawn no cursor yet
     mWindowW = w;
     mWindowH = h;
     return true;
@@ -331,7 +332,12 @@ bool Desktop::MoveTo(int logicalX, int logicalY)
 {
     int x = 0, y = 0;
     ToScreen(logicalX, logicalY, x, y);
-    return Tool({FindProgram("xdotool"), "mousemove", std::to_string(x), std::to_string(y)});
+    mPointerSeen = false;
+    if (!Tool({FindProgram("xdotool"), "mousemove", std::to_string(x), std::to_string(y)}))
+        return false;
+    mPointerX = x;
+    mPointerY = y;
+    return true;
 }
 
 namespace {
@@ -353,6 +359,10 @@ bool Desktop::PointAt(int logicalX, int logicalY)
 {
     int x = 0, y = 0;
     ToScreen(logicalX, logicalY, x, y);
+    // A pointer the game has already drawn its cursor at stays there: no
+    // move, and no frame to wait for (its cursor would not change).
+    if (mPointerSeen && x == mPointerX && y == mPointerY)
+        return true;
     Screenshot before;
     const bool grabbed = Grab(before);
     if (!MoveTo(logicalX, logicalY))
@@ -362,7 +372,7 @@ bool Desktop::PointAt(int logicalX, int logicalY)
     // cursor shows at the point, however slow the machine (at most a few
     // seconds, for a screen that shows no cursor there).
     if (grabbed)
-        WaitUntil(
+        mPointerSeen = WaitUntil(
             [&] {
                 Screenshot now;
                 return Grab(now) && CursorPatch(now, x, y) != CursorPatch(before, x, y);
@@ -374,6 +384,19 @@ bool Desktop::PointAt(int logicalX, int logicalY)
 bool Desktop::Click(int logicalX, int logicalY)
 {
     return PointAt(logicalX, logicalY) && Tool({FindProgram("xdotool"), "click", "1"});
+}
+
+bool Desktop::Drag(const std::vector<std::pair<int, int>>& path)
+{
+    if (path.empty() || !PointAt(path.front().first, path.front().second) ||
+        !Tool({FindProgram("xdotool"), "mousedown", "1"}))
+        return false;
+    bool moved = true;
+    for (size_t i = 1; i < path.size() && moved; ++i)
+        moved = PointAt(path[i].first, path[i].second);
+    // The button goes up even after a failed move: no press is left held.
+    const bool released = Tool({FindProgram("xdotool"), "mouseup", "1"});
+    return moved && released;
 }
 
 bool Desktop::Type(const std::string& text)

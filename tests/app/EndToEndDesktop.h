@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -88,6 +89,13 @@ public:
 
     bool MoveTo(int logicalX, int logicalY);
     bool Click(int logicalX, int logicalY);
+    // Presses the left button at the first point of the logical layout,
+    // moves through the others with it held, each once the game has drawn
+    // its cursor there, and lets go at the last. The game reads a press or
+    // a release where its pointer is as it takes it: a press that reaches
+    // it in one frame with the first move is taken at the second point, and
+    // a pointer moved on before the game has taken the release drags on.
+    bool Drag(const std::vector<std::pair<int, int>>& path);
     bool Type(const std::string& text);
     bool Key(const std::string& keyName);
     bool Grab(Screenshot& shot);
@@ -100,7 +108,8 @@ public:
 
 private:
     bool Tool(const std::vector<std::string>& argv, std::string* out = nullptr);
-    // Moves the pointer and waits for a frame that has seen it there.
+    // Moves the pointer and waits for a frame that has seen it there (no
+    // wait when the game has seen it there already).
     bool PointAt(int logicalX, int logicalY);
 
     std::string mWorkDir;
@@ -108,6 +117,10 @@ private:
     Child mServer;
     std::string mWindow;
     int mWindowX = 0, mWindowY = 0, mWindowW = 0, mWindowH = 0;
+    // Where the pointer was last moved, on the screen, and whether the game
+    // has drawn its cursor there since.
+    int mPointerX = -1, mPointerY = -1;
+    bool mPointerSeen = false;
 };
 
 } // namespace e2e

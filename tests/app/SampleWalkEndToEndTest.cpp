@@ -4,21 +4,24 @@
 // the cabinet on the hall's door, the letter read in the garden, the
 // mantel's letter at the hearth, the potion mixed at the alchemist's
 // table, three of the puzzle room's close-ups skipped through the hint
-// button once its meter is full, Escape to the title from the picture
-// medallions' close-up, the program ended and started again, the game
-// continued where it was, the maze skipped, and the ending back to the
-// title. Every wait is for something the screen shows or a file holds;
-// the screens are kept as pictures in the run's folder.
-#include "SampleTitleRun.h"
+// button once its meter is full, the picture medallions dragged upright by
+// the arrowheads read from the screen, Escape to the title from their
+// close-up, the program ended and started again, the game continued where
+// it was, the maze skipped, and the ending back to the title. Every wait is
+// for something the screen shows or a file holds; the screens are kept as
+// pictures in the run's folder.
+#include "SampleMedallions.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -99,16 +102,6 @@ protected:
         ASSERT_NE(at, std::string::npos) << "no SKIPTIME in the sample's common.lua";
         text.replace(at, from.size(), "SKIPTIME = 2");
         std::ofstream(common, std::ios::trunc) << text;
-        // The picture medallions count as solved once their close-up is
-        // entered.
-        const fs::path turn = game->Path() / "data/xml/pictureturn.xml";
-        std::ifstream turnIn(turn);
-        std::string scene((std::istreambuf_iterator<char>(turnIn)), std::istreambuf_iterator<char>());
-        const std::string solved = "<action name=\"SOLVED\" script=\"SET=PICTURETURN_SOLVED\"/>";
-        const size_t place = scene.find(solved);
-        ASSERT_NE(place, std::string::npos) << "no SOLVED action in the sample's pictureturn.xml";
-        scene.insert(place, "<action name=\"ENTER\" script=\"SET=PICTURETURN_SOLVED\"/>");
-        std::ofstream(turn, std::ios::trunc) << scene;
         // The screens are kept in the run's folder, or where
         // KITE_E2E_SCREENS names a folder to look at them after the run.
         const char* keep = std::getenv("KITE_E2E_SCREENS");
@@ -133,15 +126,18 @@ protected:
         return true;
     }
 
-    // The screen holding still: the backdrop the same between two looks,
-    // and not black (the fades and zooms over).
-    bool AwaitSettled(std::chrono::milliseconds within = 30s)
+    // The screen holding still: the backdrop the same between two looks a
+    // poll apart, and not black (the fades and zooms over); when given, as
+    // it was before.
+    bool AwaitSettled(std::chrono::milliseconds within = 30s,
+                      const std::optional<std::array<uint32_t, kBackdrop.size()>>& as = std::nullopt)
     {
-        auto last = Backdrop();
+        std::optional<std::array<uint32_t, kBackdrop.size()>> last;
         return e2e::WaitUntil(
             [&] {
                 const auto now = Backdrop();
-                const bool settled = Same(now, last) && !std::all_of(now.begin(), now.end(), Dark);
+                const bool settled = last && Same(now, *last) && !std::all_of(now.begin(), now.end(), Dark) &&
+                                     (!as || Same(now, *as));
                 last = now;
                 return settled;
             },
@@ -224,9 +220,13 @@ protected:
         out << "P6 " << shot.width << " " << shot.height << " 255\n";
         for (uint32_t p : shot.rgb)
             out << static_cast<char>(Red(p)) << static_cast<char>(Green(p)) << static_cast<char>(Blue(p));
+        // The same look is checked: one picture of the screen is enough.
         int lit = 0;
-        for (int y = 0; y < 680; y += 8)
-            lit += !Dark(desktop->PixelAt(1340, y)) ? 1 : 0;
+        for (int y = 0; y < 680; y += 8) {
+            int sx = 0, sy = 0;
+            desktop->ToScreen(1340, y, sx, sy);
+            lit += !Dark(shot.At(sx, sy)) ? 1 : 0;
+        }
         EXPECT_GT(lit, 10) << name << ": a black band on the right";
     }
 
@@ -244,6 +244,107 @@ protected:
             15s))
             << "awaited the game saved at the title";
         return saved;
+    }
+
+    using Marks = std::array<std::optional<double>, kMedallions.size()>;
+
+    // The arrowheads of the medallions at the given centres as one look at
+    // the screen shows them, and whether the gem shows in its niche.
+    Marks UpMarks(const std::array<Point, kMedallions.size()>& centres, bool* gem = nullptr)
+    {
+        Marks marks;
+        e2e::Screenshot shot;
+        if (!desktop->Grab(shot))
+            return marks;
+        for (size_t i = 0; i < centres.size(); ++i)
+            marks[i] = UpMarkAngle(shot, *desktop, centres[i]);
+        if (gem) {
+            int x = 0, y = 0;
+            desktop->ToScreen(kGem.x, kGem.y, x, y);
+            *gem = GemShown(shot.At(x, y));
+        }
+        return marks;
+    }
+    static bool AllRead(const Marks& marks)
+    {
+        return std::all_of(marks.begin(), marks.end(), [](const auto& m) { return m.has_value(); });
+    }
+    static bool SameMarks(const Marks& a, const Marks& b)
+    {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!a[i] || !b[i] || std::fabs(TurnToUp(std::fmod(*a[i] - *b[i] + 360, 360))) > 1)
+                return false;
+        return true;
+    }
+
+    // The arrowheads read and holding still between two looks running; the
+    // last look in marks.
+    bool AwaitMarks(Marks& marks, std::chrono::milliseconds within,
+                    const std::array<Point, kMedallions.size()>& centres = kMedallions)
+    {
+        Marks last;
+        return e2e::WaitUntil(
+            [&] {
+                marks = UpMarks(centres);
+                const bool still = AllRead(marks) && SameMarks(marks, last);
+                last = marks;
+                return still;
+            },
+            within);
+    }
+
+    // The medallions turned upright as a player turns them: each one's
+    // arrowhead read from the screen, the medallion dragged round by its
+    // face toward the board's pointer above it and let go a few degrees
+    // short, where it settles the rest of the way by itself. That settling
+    // shows the game has taken the release; only then does the pointer
+    // move on (the game takes a release where its pointer is as it takes
+    // it: a pointer moved on sooner would turn the medallion after it).
+    // Done once the middle one has slid away and the gem shows in its
+    // niche.
+    void TurnMedallionsUpright()
+    {
+        constexpr double kUpright = 2; // degrees off straight up a settled medallion reads at most
+        constexpr double kShort = 6;   // degrees short of upright the drag lets go
+        constexpr double kGrip = 45;   // where the drag holds a medallion, from its centre
+        constexpr int kMostDrags = 9;  // each turns one medallion; three do it
+        Marks marks;
+        ASSERT_TRUE(AwaitMarks(marks, 15s)) << "awaited the three medallions' arrowheads read from the screen, holding still";
+        for (int drag = 0;; ++drag) {
+            size_t off = 0;
+            while (off < marks.size() && std::fabs(TurnToUp(*marks[off])) <= kUpright)
+                ++off;
+            if (off == marks.size()) {
+                // The last one settled upright a moment before the middle
+                // one began to slide.
+                ASSERT_TRUE(AwaitSteady(kGem, GemShown, 20s)) << "awaited the gem, the three medallions upright";
+                return;
+            }
+            ASSERT_LT(drag, kMostDrags) << "the medallions still not upright after " << kMostDrags << " drags";
+            const double from = *marks[off], turn = TurnToUp(from);
+            ASSERT_TRUE(desktop->Drag(ArcPath(kMedallions[off], kGrip, from, turn - std::copysign(kShort, turn))));
+            // Settled upright and holding still, or, after the last one, the
+            // gem shown.
+            bool gem = false;
+            Marks last;
+            const bool settled = e2e::WaitUntil(
+                [&] {
+                    marks = UpMarks(kMedallions, &gem);
+                    const bool still = AllRead(marks) && SameMarks(marks, last);
+                    last = marks;
+                    return gem || (still && std::fabs(TurnToUp(*marks[off])) <= kUpright);
+                },
+                20s);
+            if (gem) {
+                ASSERT_TRUE(AwaitSteady(kGem, GemShown, 20s)) << "awaited the middle medallion slid away from the gem";
+                return;
+            }
+            // A drag the game missed or took elsewhere: read again, and drag
+            // again.
+            if (!settled) {
+                ASSERT_TRUE(AwaitMarks(marks, 15s)) << "awaited the arrowheads read, holding still, after a drag";
+            }
+        }
     }
 
     fs::path shots;
@@ -285,6 +386,7 @@ TEST_F(SampleWalkEndToEnd, TheWholeGameIsPlayedByClicksFromTheTitleToItsEnd)
     ASSERT_TRUE(ClickAway(kDoor)) << "awaited the door opened by the key";
     ASSERT_TRUE(ClickOnTo(kDoor)) << "awaited the garden through the open door";
     ASSERT_NO_FATAL_FAILURE(Keep("garden"));
+    const auto garden = Backdrop();
 
     // The letter from the bench, read from the inventory, and put away.
     ASSERT_TRUE(ClickAway(kBenchLetter)) << "awaited the letter gone from the bench";
@@ -293,7 +395,7 @@ TEST_F(SampleWalkEndToEnd, TheWholeGameIsPlayedByClicksFromTheTitleToItsEnd)
     ASSERT_NO_FATAL_FAILURE(Keep("letter"));
     ASSERT_TRUE(desktop->Click(kLetterBack.x, kLetterBack.y));
     ASSERT_TRUE(Await(kSheet, [](uint32_t p) { return !PaleSheet(p); }, 15s)) << "awaited the letter put away";
-    ASSERT_TRUE(AwaitSettled()) << "awaited the garden again, its close-up closed";
+    ASSERT_TRUE(AwaitSettled(30s, garden)) << "awaited the garden as it was before the letter, its close-up closed";
 
     // The hearth: the letter on the mantel unfolds, its clip skipped.
     ASSERT_TRUE(ClickOnTo(kToHearth)) << "awaited the hearth";
@@ -365,13 +467,16 @@ TEST_F(SampleWalkEndToEnd, TheWholeGameIsPlayedByClicksFromTheTitleToItsEnd)
         ASSERT_TRUE(lampLit(i)) << "awaited the lamp over the " << puzzle.family;
     }
 
-    // The picture medallions cannot be skipped, and their turns cannot be
-    // read from the screen: in the run's copy they count as solved once
-    // their close-up is entered (the in-process tests drag them upright).
+    // The picture medallions, which cannot be skipped, dragged upright by
+    // their arrowheads until the middle one slides away from the gem.
     // Escape to the title from inside the close-up saves the game there;
     // the program ends.
     ASSERT_TRUE(ClickIntoCloseUp({kPuzzles[2].x, 440})) << "awaited the pictureturn close-up";
+    ASSERT_TRUE(desktop->MoveTo(kRest.x, kRest.y));
     ASSERT_NO_FATAL_FAILURE(Keep("pictureturn"));
+    ASSERT_NO_FATAL_FAILURE(TurnMedallionsUpright());
+    ASSERT_TRUE(desktop->MoveTo(kRest.x, kRest.y));
+    ASSERT_NO_FATAL_FAILURE(Keep("pictureturn_solved"));
     const e2e::SavedGame left = SavedAtTheTitle(profile);
     if (HasFatalFailure())
         return;
@@ -389,6 +494,13 @@ TEST_F(SampleWalkEndToEnd, TheWholeGameIsPlayedByClicksFromTheTitleToItsEnd)
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(desktop->Click(kPlay.x, kPlay.y));
     ASSERT_TRUE(ClickIntoCloseUpShown()) << "awaited the pictureturn close-up after continuing";
+    ASSERT_TRUE(desktop->MoveTo(kRest.x, kRest.y));
+    ASSERT_TRUE(AwaitSteady(kGem, GemShown, 15s)) << "awaited the gem, the middle medallion slid away as it was left";
+    Marks kept;
+    EXPECT_TRUE(AwaitMarks(kept, 15s, kMedallionsSolved))
+        << "awaited the medallions' arrowheads read after continuing";
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(kept[i] && std::fabs(TurnToUp(*kept[i])) <= 3) << "medallion " << i << " kept upright";
     ASSERT_TRUE(desktop->Click(kCloseButton.x, kCloseButton.y));
     for (size_t i : {0u, 1u, 2u, 4u})
         EXPECT_TRUE(lampLit(i)) << "awaited the lamp over the " << kPuzzles[i].family << " after continuing";
