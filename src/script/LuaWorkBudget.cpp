@@ -74,7 +74,7 @@ void ReportStop(bool frame) noexcept
                    frame ? FormatString("the scripts of one frame ran %lld Lua instructions together%s; the script is "
                                         "stopped",
                                         kLuaFrameInstructionBudget, scene.c_str())
-                         : FormatString("ran %lld Lua instructions in one frame%s (a loop that never ends?); the "
+                         : FormatString("ran %lld Lua instructions in one call%s (a loop that never ends?); the "
                                         "script is stopped",
                                         kLuaInstructionBudget, scene.c_str()));
     } catch (const std::exception&) {
@@ -85,9 +85,6 @@ void ReportStop(bool frame) noexcept
 // their resumes is charged a step for what the hook may not see of it.
 int NormalStep(lua_State* L) { return L == gLuaState ? kLuaHookStep : kLuaCoroutineStep; }
 
-// Stops the running script. From now on every instruction raises the stop
-// again: a script that catches it (pcall, a coroutine) is stopped at its
-// next instruction, and so is each caller up to the engine.
 // True once the running call has run its budget, or the frame's.
 bool Spent()
 {
@@ -95,6 +92,9 @@ bool Spent()
            (gWork.inFrame && gWork.frameUsed + gWork.used >= kLuaFrameInstructionBudget);
 }
 
+// Stops the running script. From now on every instruction raises the stop
+// again: a script that catches it (pcall, a coroutine) is stopped at its
+// next instruction, and so is each caller up to the engine.
 int Stop(lua_State* L)
 {
     if (!gWork.spent) {
@@ -103,7 +103,7 @@ int Stop(lua_State* L)
     }
     SetHookStep(L, 1);
     SetMainStep(1);
-    lua_pushliteral(L, "script stopped: too many instructions in one frame");
+    lua_pushliteral(L, "script stopped: too many instructions");
     return lua_error(L);
 }
 

@@ -107,7 +107,7 @@ TEST_F(EndlessScriptFrameTest, EachIsStoppedInEveryFrameAndLoggedOnceAndQuitEnds
             SDL_PushEvent(&quit);
             EXPECT_FALSE(RunFrame()) << c.what;
             EXPECT_EQ(log.Count({c.logged, ": ran " + std::to_string(kLuaInstructionBudget) +
-                                               " Lua instructions in one frame"}),
+                                               " Lua instructions in one call"}),
                       1)
                 << c.what << "\n"
                 << log.All();

@@ -87,7 +87,7 @@ protected:
 
 std::string StopLine(const std::string& script)
 {
-    return script + ": ran " + std::to_string(kLuaInstructionBudget) + " Lua instructions in one frame";
+    return script + ": ran " + std::to_string(kLuaInstructionBudget) + " Lua instructions in one call";
 }
 
 TEST_F(LuaWorkBudgetTest, EveryWayIntoTheInterpreterStopsAScriptThatNeverEnds)
