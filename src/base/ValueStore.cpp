@@ -109,16 +109,16 @@ std::string StorePathOrLog(const char* name)
 }
 } // namespace
 
-bool ValueStore::Load(const char* name)
+bool ValueStore::Load(const char* name, Entries entries)
 {
     if (!name)
         return false;
     Clear();
     std::string path = StorePathOrLog(name);
-    return !path.empty() && LoadFromPath(path);
+    return !path.empty() && LoadFromPath(path, entries);
 }
 
-bool ValueStore::LoadFromPath(const std::string& path)
+bool ValueStore::LoadFromPath(const std::string& path, Entries entries)
 {
     Clear();
     // A folder of that name opens for reading here and reports no usable
@@ -137,13 +137,13 @@ bool ValueStore::LoadFromPath(const std::string& path)
     std::string bytes(static_cast<size_t>(size), '\0');
     size_t got = SDL_RWread(rw.get(), bytes.data(), 1, bytes.size());
     bytes.resize(got);
-    bool loaded = Parse(bytes);
+    bool loaded = Parse(bytes, entries);
     if (bDamaged)
         LogBadData(path, "truncated or damaged store; only the entries before the damage are read");
     return loaded;
 }
 
-bool ValueStore::Parse(std::string_view bytes)
+bool ValueStore::Parse(std::string_view bytes, Entries entries)
 {
     mStrings.Clear();
     mNumbers.Clear();
@@ -163,6 +163,10 @@ bool ValueStore::Parse(std::string_view bytes)
         if (!in.U8(k) || !in.U8(v) || !in.Text(k, key) || !in.Text(v, value))
             return true; // truncated: keep what was complete
         mStrings.Set(key, std::string(value));
+    }
+    if (entries == Entries::Strings) {
+        bDamaged = false;
+        return true;
     }
     if (!in.U32(count))
         return true;

@@ -20,17 +20,21 @@ public:
     // The longest key, value or name the one-byte lengths allow.
     static constexpr size_t kMaxText = 254;
 
+    // Which entries a load reads: all, or the strings alone (they come
+    // first in the file), for a quick look at a large store's names.
+    enum class Entries { All, Strings };
+
     ValueStore() = default;
     explicit ValueStore(const char* name); // loads at once when name is set
 
     // A null name changes nothing and gives false. Without a per-user folder
     // both give false with a log line: stores never go to the game folder.
-    bool Load(const char* name);
+    bool Load(const char* name, Entries entries = Entries::All);
     bool Save(const char* name) const;
     void Clear();
 
     // Reads and writes with an explicit file path (no per-user folder).
-    bool LoadFromPath(const std::string& path);
+    bool LoadFromPath(const std::string& path, Entries entries = Entries::All);
     bool SaveToPath(const std::string& path) const;
 
     // A null key reads as absent.
@@ -51,7 +55,7 @@ public:
     // Parses the bytes of a store file into the read maps; false for an
     // empty buffer. Stops at the first incomplete entry, keeping the ones
     // read before it.
-    bool Parse(std::string_view bytes);
+    bool Parse(std::string_view bytes, Entries entries = Entries::All);
     // True when the last load or parse stopped at an incomplete entry (a
     // truncated or damaged file).
     bool Damaged() const { return bDamaged; }

@@ -90,7 +90,7 @@ private:
 bool ReadProfileName(const std::string& file, std::string& name)
 {
     ValueStore store;
-    if (!store.Load(file.c_str()))
+    if (!store.Load(file.c_str(), ValueStore::Entries::Strings))
         return false;
     name = store.ReadString("PROFILE_NAME");
     return true;

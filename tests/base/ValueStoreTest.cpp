@@ -205,6 +205,31 @@ TEST_F(ValueStoreTest, WithoutAPerUserFolderNothingIsReadOrWrittenAndTheLogSaysS
     EXPECT_EQ(log.Count({"settings", "no per-user data folder"}), 1) << log.All();
 }
 
+TEST_F(ValueStoreTest, TheStringsAloneLeaveTheNumbersUnread)
+{
+    struct Case { std::string bytes; std::string a; bool damaged; };
+    const Case cases[] = {
+        // whole: the string read, the number not
+        {Bytes({1, 0, 0, 0, 1, 1, 'a', '1', 1, 0, 0, 0, 1, 'n', 0, 0, 0x80, 0x3F}), "1", false},
+        // the numbers damaged: never read, so nothing is damaged
+        {Bytes({1, 0, 0, 0, 1, 1, 'a', '1', 9, 0, 0, 0, 1}), "1", false},
+        // the strings damaged: marked as on a whole load
+        {Bytes({2, 0, 0, 0, 1, 1, 'a', '1', 1, 1, 'b'}), "1", true},
+    };
+    for (const Case& c : cases) {
+        WriteTestFile(Path("s"), c.bytes);
+        ForgetLoggedBadData();
+        LogCapture log;
+        ValueStore store;
+        EXPECT_TRUE(store.LoadFromPath(Path("s"), ValueStore::Entries::Strings));
+        EXPECT_EQ(store.ReadString("a"), c.a);
+        EXPECT_EQ(store.ReadNumber("n"), 0.0f);
+        EXPECT_EQ(store.Numbers().size(), 0u);
+        EXPECT_EQ(store.Damaged(), c.damaged) << c.bytes.size();
+        EXPECT_EQ(log.Count({Path("s"), "damaged"}), c.damaged ? 1 : 0) << log.All();
+    }
+}
+
 TEST_F(ValueStoreTest, ADamagedStoreIsMarkedAndNamedInTheLog)
 {
     struct Case { std::string bytes; bool damaged; };
