@@ -9,7 +9,7 @@ namespace Pfx {
 // the table index is worked out once per particle and update and shared by
 // all of them.
 struct LifePlace {
-    LifePlace(float f, int span, size_t size) : fraction(f), lifeSpan(span), tableSize(size), slot(0)
+    LifePlace(float f, int span, size_t size) : fraction(f), slot(0)
     {
         // The index rule of AttributeCurve::Lookup, applied once.
         const float index = f * static_cast<float>(span);
@@ -22,8 +22,6 @@ struct LifePlace {
     }
 
     float fraction;   // age / lifetime
-    int lifeSpan;     // of the tables the slot was worked out for
-    size_t tableSize;
     size_t slot;      // the entry an over-life lookup at fraction reads
 };
 
@@ -86,15 +84,6 @@ public:
     float LookupAtFraction(float fraction) const
     {
         return Lookup(fraction * static_cast<float>(mLifeSpan));
-    }
-    // Value at a precomputed place: the shared slot when this table is the
-    // one the place was worked out for, else the ordinary lookup (same value
-    // either way).
-    float LookupAt(const LifePlace& place) const
-    {
-        if (bCompiled && mLifeSpan == place.lifeSpan && mTable.size() == place.tableSize)
-            return mTable[place.slot];
-        return LookupAtFraction(place.fraction);
     }
     // The table's first entry (or the value at frame 0 while uncompiled).
     float FirstValue() const { return Lookup(0.0f); }

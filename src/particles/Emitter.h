@@ -30,7 +30,6 @@ public:
 
     void CompileCurves();
     void Spawn();
-    void ApplyLifeCurves(Particle& p);
     // Updates every particle of the emitter; those that end are unlinked.
     void UpdateParticles();
     void MarkConstantCurves();

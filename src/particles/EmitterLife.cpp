@@ -147,12 +147,6 @@ bool Particle::Advance(const ParticleStep& step)
     return true;
 }
 
-void Emitter::ApplyLifeCurves(Particle& p)
-{
-    const ParticleStep step(*this, *p.mManager);
-    ApplyLifeCurves(p, step);
-}
-
 void Emitter::ApplyLifeCurves(Particle& p, const ParticleStep& step)
 {
     const Effect& f = step.effect;

@@ -63,16 +63,6 @@ void Entity::UnlinkAfter(Entity* previous, Entity* child)
     child->mNextSibling = nullptr;
 }
 
-void Entity::UnlinkChild(Entity* child)
-{
-    Entity* previous = nullptr;
-    for (Entity* c = mFirstChild; c; previous = c, c = c->mNextSibling)
-        if (c == child) {
-            UnlinkAfter(previous, child);
-            return;
-        }
-}
-
 void Entity::UpdateChildren()
 {
     Entity* previous = nullptr;

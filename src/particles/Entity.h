@@ -27,8 +27,6 @@ public:
     virtual void Destroy(bool releaseChildren);
 
     void AddChild(Entity* child);
-    // Takes a child out of the list without deleting it.
-    void UnlinkChild(Entity* child);
     // Updates every child; a child returning false is unlinked and, when
     // owned, deleted.
     void UpdateChildren();
