@@ -17,23 +17,23 @@ constexpr int kMaxActionDepth = 64;
 // the log.
 class ActionDepth {
 public:
-    ActionDepth(int& depth, std::string& running, const std::string& name)
-        : mDepth(depth), mRunning(running), mOuter(std::exchange(running, name))
+    ActionDepth(int& depth, const std::string*& running, const std::string& name)
+        : mDepth(depth), mRunning(running), mOuter(std::exchange(running, &name))
     {
         ++mDepth;
     }
     ~ActionDepth()
     {
         --mDepth;
-        mRunning = std::move(mOuter);
+        mRunning = mOuter;
     }
     ActionDepth(const ActionDepth&) = delete;
     ActionDepth& operator=(const ActionDepth&) = delete;
 
 private:
     int& mDepth;
-    std::string& mRunning;
-    std::string mOuter;
+    const std::string*& mRunning;
+    const std::string* mOuter;
 };
 
 } // namespace

@@ -6,7 +6,7 @@ namespace Kite {
 
 namespace {
 // Names compare ignoring case up to a zero byte (CompareNoCase).
-std::string Folded(const std::string& name) { return StringToLower(name.substr(0, name.find('\0'))); }
+std::string Folded(std::string_view name) { return StringToLower(name.substr(0, name.find('\0'))); }
 } // namespace
 
 ScriptItem* ItemNameIndex::Find(const std::string& name)

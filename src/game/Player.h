@@ -243,7 +243,9 @@ private:
     uint64_t mItemsVersion = 0;
     int mCallDepth = 0;
     int mWorkLeft = kWorkBudget;            // below 0 once spent (and logged)
-    std::string mRunningAction;             // the innermost ACTION running
+    // The name of the innermost ACTION running (it lives as long as the
+    // action runs); null when none runs.
+    const std::string* mRunningAction = nullptr;
     // The item of the outermost command list running, for the log of
     // commands that scripts run without an item.
     std::string mRunItem;

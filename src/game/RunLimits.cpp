@@ -22,8 +22,8 @@ bool Player::SpendWork(int amount, const ScriptItem* item)
 
 std::string Player::RunningActionText(const ScriptItem* item) const
 {
-    if (!mRunningAction.empty())
-        return "action \"" + mRunningAction + "\"";
+    if (mRunningAction && !mRunningAction->empty())
+        return "action \"" + *mRunningAction + "\"";
     const std::string& name = item ? item->mName : mRunItem;
     if (!name.empty())
         return "the commands of \"" + name + "\"";

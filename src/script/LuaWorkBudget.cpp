@@ -146,11 +146,12 @@ bool LuaWorkSpent() { return gWork.spent; }
 
 std::string RunningLuaScriptName() { return gWork.innermost ? gWork.innermost->Name() : std::string("a script"); }
 
+// The outermost call finds the fresh count that the one before it (or the
+// frame, or the installation) left behind: all script code runs within
+// calls, so nothing counts in between.
 LuaCall::LuaCall(std::string_view first, std::string_view second)
     : mFirst(first), mSecond(second), mOuter(gWork.innermost)
 {
-    if (!mOuter)
-        Renew();
     gWork.innermost = this;
 }
 

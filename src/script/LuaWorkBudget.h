@@ -51,7 +51,7 @@ std::string RunningLuaScriptName();
 
 // One engine call into the interpreter, for as long as it lives: the log
 // names the script by it ("first.second", or "first" alone). The outermost
-// call starts with a fresh count and leaves one behind. Both names must
+// call leaves a fresh count behind for the next one. Both names must
 // outlive the call.
 class LuaCall {
 public:
