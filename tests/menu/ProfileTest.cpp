@@ -1,6 +1,5 @@
 #include "MenuFixture.h"
 
-#include "base/DataLog.h"
 #include "base/ValueStore.h"
 #include "game/ProfileSummary.h"
 #include "support/LogCapture.h"
@@ -419,8 +418,7 @@ TEST_F(ProfileTest, CorrectedNumbersAreLoggedWithTheProfileFile)
     store.WriteNumber("MO", 1e30f);
     store.WriteNumber("COINS", 12);
     ASSERT_TRUE(store.Save("1.profile"));
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     MainMenu& m = MakeMenu();
     ASSERT_EQ(m.mProfiles.size(), 1u);
     EXPECT_EQ(m.mProfiles[0].fGlobalTime, 0);
