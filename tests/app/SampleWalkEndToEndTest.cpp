@@ -11,6 +11,7 @@
 // for something the screen shows or a file holds; the screens are kept as
 // pictures in the run's folder.
 #include "SampleMedallions.h"
+#include "support/Digest.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -195,12 +196,12 @@ protected:
     uint64_t HintWord()
     {
         e2e::Screenshot shot;
-        uint64_t digest = 1469598103934665603ull;
+        Digest digest;
         if (desktop->Grab(shot))
             for (int y = 720; y < 746; ++y)
                 for (int x = 1200; x < 1262; ++x)
-                    digest = (digest ^ (Red(shot.At(x, y)) > 160 ? 1u : 0u)) * 1099511628211ull;
-        return digest;
+                    digest.Add(Red(shot.At(x, y)) > 160);
+        return digest.Value();
     }
 
     // The hint button pressed once its meter shows full: on a puzzle it
