@@ -31,15 +31,12 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using bench::WriteFile;
 
@@ -56,9 +53,9 @@ using BenchHost = bench::PuzzleHost;
 // (every fifth cell a hedge, in diagonal rows) and whose right half is
 // opaque sprite picture.
 struct Folder {
+    const bench::GameFolder game; // entered before the files below are written
     Folder()
     {
-        dir = bench::EnterNewGameFolder("/tmp/kite-bench-board-XXXXXX");
         const std::string tga = bench::Tga(128, 64, [](int x, int y) -> uint32_t {
             if (x >= 64)
                 return 0xFF60A040u;
@@ -80,7 +77,6 @@ struct Folder {
         }
         InitLua();
     }
-    fs::path dir;
 };
 
 Folder& TheFolder()

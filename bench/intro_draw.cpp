@@ -20,6 +20,7 @@
 // Run by hand: build/bench/bench_intro_draw
 #include "BenchRenderer.h"
 #include "SdlRecorder.h"
+#include "support/TempGameDir.h"
 #include "ClipWriter.h"
 #include "Pictures.h"
 #include "base/Globals.h"
@@ -104,18 +105,14 @@ void Convert(benchmark::State& state, bool alphaBelow)
 // A temporary game folder with a 1366 x 768 clip and the game application
 // on a stage of the renderer's kind, removed at the end of the run.
 struct Game {
-    std::string path;
-    std::string previous;
     bench::Stage stage;
+    TempGameDir folder; // the working directory while the run lasts
     std::unique_ptr<Kite::GameApp> app;
     explicit Game(bench::RendererKind kind) : stage(kind)
     {
         if (!stage.Ok())
             return;
-        previous = std::filesystem::current_path().string();
-        path = (std::filesystem::temp_directory_path() / "kite-intro-bench-XXXXXX").string();
-        if (!mkdtemp(path.data()))
-            std::abort();
+        const std::string& path = folder.Path();
         std::filesystem::create_directories(path + "/video");
         std::filesystem::create_directories(path + "/data/lua");
         makeclip::ClipSettings s;
@@ -130,7 +127,6 @@ struct Game {
         }
         if (!makeclip::SaveFile(path + "/video/scene.ogv", writer.Finish()))
             std::abort();
-        std::filesystem::current_path(path);
         gWindow = stage.Window();
         gRenderer = stage.Renderer();
         app = std::make_unique<Kite::GameApp>();
@@ -143,9 +139,6 @@ struct Game {
         app.reset();
         gRenderer = nullptr;
         gWindow = nullptr;
-        std::filesystem::current_path(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
     }
 };
 

@@ -126,9 +126,9 @@ uint32_t Gradient(int x, int y)
 // The game folder: the picture every scene's frames are cut from, the clue
 // pictures, made once.
 struct Folder {
+    const bench::GameFolder game; // entered before the files below are written
     Folder()
     {
-        dir = bench::EnterNewGameFolder("/tmp/kite-bench-puzzles-XXXXXX");
         const std::string picture = bench::Tga(1366, 768, Gradient);
         bench::WriteScenePicture("bench_puzzle", picture);
         bench::WriteScenePicture("bench_backdrop", picture);
@@ -139,7 +139,6 @@ struct Folder {
         WriteFile("data/pics/monkeys_hint.gif", "placeholder");
         InitLua();
     }
-    fs::path dir;
 };
 
 Folder& TheFolder()

@@ -21,6 +21,7 @@
 // (noting where bare SDL itself is above 16 ms).
 #include "BenchRenderer.h"
 #include "SdlRecorder.h"
+#include "support/TempGameDir.h"
 #include "app/Board.h"
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
@@ -42,7 +43,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -86,17 +86,14 @@ public:
     {
         if (!mStage.Ok())
             return;
-        mPrevious = fs::current_path();
-        char pattern[] = "/tmp/kite-bench-screens-XXXXXX";
-        mDir = mkdtemp(pattern);
-        fs::copy(KITE_GAME_SOURCE_DIR, mDir, fs::copy_options::recursive);
-        for (const auto& entry : fs::directory_iterator(mDir / "data" / "images"))
+        const fs::path dir = mFolder.Path();
+        fs::copy(KITE_GAME_SOURCE_DIR, dir, fs::copy_options::recursive);
+        for (const auto& entry : fs::directory_iterator(dir / "data" / "images"))
             if (entry.path().filename().string().rfind("splash", 0) == 0)
                 fs::remove(entry.path());
-        fs::remove(mDir / "video" / "preintro.ogv");
-        fs::create_directories(mDir / "data" / "lua_auto");
-        fs::current_path(mDir);
-        setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
+        fs::remove(dir / "video" / "preintro.ogv");
+        fs::create_directories(dir / "data" / "lua_auto");
+        setenv("XDG_DATA_HOME", (dir / "user").c_str(), 1);
 
         gWindow = mStage.Window();
         gRenderer = mStage.Renderer();
@@ -129,9 +126,6 @@ public:
         SetFrameClock(nullptr);
         gRenderer = nullptr;
         gWindow = nullptr;
-        fs::current_path(mPrevious);
-        std::error_code ec;
-        fs::remove_all(mDir, ec);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -213,7 +207,7 @@ private:
 
     bench::RendererKind mKind;
     bench::Stage mStage;
-    fs::path mDir, mPrevious;
+    TempGameDir mFolder; // the working directory while the session lasts
     StillClock mClock;
     std::unique_ptr<DrawContext> mDc;
     std::unique_ptr<Kite::GameApp> mApp;

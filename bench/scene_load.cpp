@@ -33,8 +33,7 @@ std::string BigScene(int objects)
 
 void SceneLoad500(benchmark::State& state)
 {
-    const auto previous = std::filesystem::current_path();
-    const auto folder = bench::EnterNewGameFolder("/tmp/kite-bench-load-XXXXXX");
+    const bench::GameFolder folder;
     bench::WriteFile("data/xml/big.xml", BigScene(500));
     InitLua();
     bool loaded = true;
@@ -49,8 +48,6 @@ void SceneLoad500(benchmark::State& state)
             loaded = loaded && document.LoadFile("data/xml/big.xml");
         });
     CloseLua();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
     if (!loaded) {
         state.SkipWithError("the scene did not load");
         return;

@@ -61,24 +61,23 @@ public:
 // A game folder, the window, the renderer, the drawing context and the
 // application for the life of one bench.
 class BenchGame {
+    TempGameDir mFolder; // the working directory while the bench lasts
+
 public:
     BenchGame(bool sample, bench::RendererKind kind)
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mPrevious = fs::current_path();
-        char pattern[] = "/tmp/kite-bench-XXXXXX";
-        mDir = mkdtemp(pattern);
+        const fs::path dir = mFolder.Path();
         const fs::path game = KITE_GAME_SOURCE_DIR;
         if (sample) {
             for (const char* entry : {"default.xml", "en", "sounds", "data"})
-                fs::copy(game / entry, mDir / entry, fs::copy_options::recursive);
+                fs::copy(game / entry, dir / entry, fs::copy_options::recursive);
         } else {
-            fs::create_directories(mDir / "data" / "lua");
-            fs::copy(game / "data" / "lua" / "common.lua", mDir / "data" / "lua" / "common.lua");
+            fs::create_directories(dir / "data" / "lua");
+            fs::copy(game / "data" / "lua" / "common.lua", dir / "data" / "lua" / "common.lua");
         }
-        fs::create_directories(mDir / "data" / "lua_auto");
-        fs::current_path(mDir);
-        setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
+        fs::create_directories(dir / "data" / "lua_auto");
+        setenv("XDG_DATA_HOME", (dir / "user").c_str(), 1);
         // The renderer of the kind asked for, made with the driver hint as
         // every drawing bench makes it.
         stage = std::make_unique<bench::Stage>(kind);
@@ -115,8 +114,6 @@ public:
         gWindow = nullptr;
         stage.reset();
         SDL_Quit();
-        fs::current_path(mPrevious);
-        fs::remove_all(mDir);
     }
 
     std::unique_ptr<bench::Stage> stage;
@@ -125,9 +122,6 @@ public:
     std::unique_ptr<Kite::GameApp> app;
     std::unique_ptr<DrawContext> dc;
     std::unique_ptr<Kite::Player> game;
-
-private:
-    fs::path mDir, mPrevious;
 };
 
 // Four full screens of 300 scripted objects, each with the hall's atlas as

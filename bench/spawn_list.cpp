@@ -14,14 +14,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kLong = 16384;
 constexpr int kShort = 2048;
@@ -29,11 +26,11 @@ constexpr int kShort = 2048;
 // A game of one screen whose global list holds the item "gem" and no
 // "INIT": the worst case for a lookup that walks the list.
 class BenchGame {
+    const bench::GameFolder mFolder; // entered first, left last
+
 public:
     BenchGame()
     {
-        mPrevious = fs::current_path();
-        mDir = bench::EnterNewGameFolder("/tmp/kite-bench-spawn-XXXXXX");
         bench::WriteFile("data/xml/res.xml", "<scripts><script name=\"room\"/></scripts>");
         bench::WriteFile("data/xml/room.xml", "<resource><object><properties name=\"door\"/>"
                                               "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></object></resource>");
@@ -47,8 +44,6 @@ public:
     {
         game.reset();
         CloseLua();
-        fs::current_path(mPrevious);
-        fs::remove_all(mDir);
     }
 
     // Seconds to spawn that many waiting names, the list put back after.
@@ -67,8 +62,6 @@ public:
     std::unique_ptr<Kite::Player> game;
 
 private:
-    fs::path mDir;
-    fs::path mPrevious;
     Kite::ScriptItemList mItems;
 };
 

@@ -31,7 +31,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>

@@ -63,16 +63,16 @@ private:
     std::string mPath;
 };
 
-// A new temporary game folder made the working directory, with a shared
-// script whose scene classes handle nothing and the folder for the
-// scripts' saved state. The pattern ends in "XXXXXX".
-inline std::filesystem::path EnterNewGameFolder(std::string pattern)
-{
-    const std::filesystem::path dir = mkdtemp(pattern.data());
-    std::filesystem::current_path(dir);
-    WriteFile("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
-    std::filesystem::create_directories("data/lua_auto");
-    return dir;
-}
+// A new temporary game folder made the working directory for the life of
+// the object, with a shared script whose scene classes handle nothing and
+// the folder for the scripts' saved state; removed afterwards.
+class GameFolder : public TempGameDir {
+public:
+    GameFolder()
+    {
+        Write("data/lua/common.lua", "function CheckGlobal(c, h) return 0 end");
+        std::filesystem::create_directories(Path() + "/data/lua_auto");
+    }
+};
 
 } // namespace bench

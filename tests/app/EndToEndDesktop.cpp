@@ -1,4 +1,5 @@
 #include "EndToEndDesktop.h"
+#include "support/Digest.h"
 
 #include <cerrno>
 #include <csignal>
@@ -346,11 +347,11 @@ namespace {
 // game draws (its hot spot lies on the point).
 uint64_t CursorPatch(const Screenshot& shot, int x, int y)
 {
-    uint64_t digest = 1469598103934665603ull;
+    Digest digest;
     for (int dy = -4; dy <= 16; dy += 2)
         for (int dx = -4; dx <= 16; dx += 2)
-            digest = (digest ^ shot.At(x + dx, y + dy)) * 1099511628211ull;
-    return digest;
+            digest.Add(shot.At(x + dx, y + dy));
+    return digest.Value();
 }
 
 } // namespace

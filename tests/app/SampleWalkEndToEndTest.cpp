@@ -11,6 +11,7 @@
 // for something the screen shows or a file holds; the screens are kept as
 // pictures in the run's folder.
 #include "SampleMedallions.h"
+#include "support/Digest.h"
 #include "support/TempGameDir.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -94,14 +95,13 @@ protected:
             return;
         // The puzzles' skip meters (and the hint meter) fill in two seconds
         // of play instead of a minute.
-        const fs::path common = game->Path() / "data/lua/common.lua";
-        std::ifstream in(common);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string common = (game->Path() / "data/lua/common.lua").string();
+        std::string text = ReadTestFile(common);
         const std::string from = "SKIPTIME = 60";
         const size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << "no SKIPTIME in the sample's common.lua";
         text.replace(at, from.size(), "SKIPTIME = 2");
-        std::ofstream(common, std::ios::trunc) << text;
+        WriteTestFile(common, text);
         // The screens are kept in the run's folder, or where
         // KITE_E2E_SCREENS names a folder to look at them after the run.
         const char* keep = std::getenv("KITE_E2E_SCREENS");
@@ -109,16 +109,19 @@ protected:
         fs::create_directories(shots);
     }
 
-    std::array<uint32_t, kBackdrop.size()> Backdrop()
+    // The pixels at the backdrop's points, as one look at the screen shows
+    // them.
+    using BackdropLook = std::array<uint32_t, kBackdrop.size()>;
+    BackdropLook Backdrop()
     {
         e2e::Screenshot shot;
-        std::array<uint32_t, kBackdrop.size()> at{};
+        BackdropLook at{};
         if (desktop->Grab(shot))
             for (size_t i = 0; i < kBackdrop.size(); ++i)
                 at[i] = shot.At(kBackdrop[i].x, kBackdrop[i].y);
         return at;
     }
-    static bool Same(const std::array<uint32_t, kBackdrop.size()>& a, const std::array<uint32_t, kBackdrop.size()>& b)
+    static bool Same(const BackdropLook& a, const BackdropLook& b)
     {
         for (size_t i = 0; i < a.size(); ++i)
             if (!Near(a[i], b[i], 12))
@@ -127,17 +130,17 @@ protected:
     }
 
     // The screen holding still: the backdrop the same between two looks a
-    // poll apart, and not black (the fades and zooms over); when given, as
-    // it was before.
+    // poll apart, and not black (the fades and zooms over); when given, the
+    // backdrop also passes the check.
     bool AwaitSettled(std::chrono::milliseconds within = 30s,
-                      const std::optional<std::array<uint32_t, kBackdrop.size()>>& as = std::nullopt)
+                      const std::function<bool(const BackdropLook&)>& check = nullptr)
     {
-        std::optional<std::array<uint32_t, kBackdrop.size()>> last;
+        std::optional<BackdropLook> last;
         return e2e::WaitUntil(
             [&] {
                 const auto now = Backdrop();
                 const bool settled = last && Same(now, *last) && !std::all_of(now.begin(), now.end(), Dark) &&
-                                     (!as || Same(now, *as));
+                                     (!check || check(now));
                 last = now;
                 return settled;
             },
@@ -149,18 +152,8 @@ protected:
     bool ClickOnTo(Point p, std::chrono::milliseconds within = 30s)
     {
         const auto before = Backdrop();
-        if (!desktop->Click(p.x, p.y))
-            return false;
-        auto last = before;
-        return e2e::WaitUntil(
-            [&] {
-                const auto now = Backdrop();
-                const bool settled = !Same(now, before) && Same(now, last) &&
-                                     !std::all_of(now.begin(), now.end(), Dark);
-                last = now;
-                return settled;
-            },
-            within, 400ms);
+        return desktop->Click(p.x, p.y) &&
+               AwaitSettled(within, [&](const BackdropLook& now) { return !Same(now, before); });
     }
 
     // A click on an object that is taken away or changes: with the pointer
@@ -195,12 +188,12 @@ protected:
     uint64_t HintWord()
     {
         e2e::Screenshot shot;
-        uint64_t digest = 1469598103934665603ull;
+        Digest digest;
         if (desktop->Grab(shot))
             for (int y = 720; y < 746; ++y)
                 for (int x = 1200; x < 1262; ++x)
-                    digest = (digest ^ (Red(shot.At(x, y)) > 160 ? 1u : 0u)) * 1099511628211ull;
-        return digest;
+                    digest.Add(Red(shot.At(x, y)) > 160);
+        return digest.Value();
     }
 
     // The hint button pressed once its meter shows full: on a puzzle it
@@ -395,7 +388,8 @@ TEST_F(SampleWalkEndToEnd, TheWholeGameIsPlayedByClicksFromTheTitleToItsEnd)
     ASSERT_NO_FATAL_FAILURE(Keep("letter"));
     ASSERT_TRUE(desktop->Click(kLetterBack.x, kLetterBack.y));
     ASSERT_TRUE(Await(kSheet, [](uint32_t p) { return !PaleSheet(p); }, 15s)) << "awaited the letter put away";
-    ASSERT_TRUE(AwaitSettled(30s, garden)) << "awaited the garden as it was before the letter, its close-up closed";
+    ASSERT_TRUE(AwaitSettled(30s, [&](const BackdropLook& now) { return Same(now, garden); }))
+        << "awaited the garden as it was before the letter, its close-up closed";
 
     // The hearth: the letter on the mantel unfolds, its clip skipped.
     ASSERT_TRUE(ClickOnTo(kToHearth)) << "awaited the hearth";

@@ -1,4 +1,3 @@
-#include "base/DataLog.h"
 #include "base/FileUtil.h"
 #include "support/LogCapture.h"
 #include "support/TempGameDir.h"
@@ -35,8 +34,7 @@ TEST(FileLayer, NamesThatLeaveTheGameFolderAreRefusedAndNamedOnce)
     for (const auto& [name, leaves] : cases)
         EXPECT_EQ(LeavesGameFolder(name), leaves) << name;
 
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     EXPECT_FALSE(RefuseOutsideGameFolder("sounds/door", "sound"));
     EXPECT_TRUE(RefuseOutsideGameFolder("../door", "sound"));
     EXPECT_TRUE(RefuseOutsideGameFolder("../door", "sound"));
@@ -144,8 +142,7 @@ TEST(Xml, DocumentsNestedDeeperThanTheLimitAreRefusedAndNamed)
     struct Case { int depth; bool loads; };
     for (const Case& c : {Case{1, true}, Case{kMaxXmlDepth, true}, Case{kMaxXmlDepth + 1, false}, Case{20000, false}}) {
         dir.Write("deep.xml", Nested(c.depth));
-        ForgetLoggedBadData();
-        LogCapture log;
+        LogCapture log(LogCapture::Written::Forgotten);
         TiXmlDocument doc;
         EXPECT_EQ(LoadXmlFile(doc, "deep.xml"), c.loads) << c.depth;
         EXPECT_EQ(log.Count({"deep.xml", "nested deeper than 256"}), c.loads ? 0 : 1) << c.depth << log.All();
@@ -161,8 +158,7 @@ TEST(Xml, FailuresNameTheFileAndTheParsersReasonOnce)
     TempGameDir dir;
     dir.Write("broken.xml", "<a>\n<b>\n</a>\n"); // b is not closed where a ends
     dir.Write("empty.xml", "");
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     for (int i = 0; i < 3; ++i) {
         TiXmlDocument doc;
         EXPECT_FALSE(LoadXmlFile(doc, "broken.xml"));

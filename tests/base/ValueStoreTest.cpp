@@ -1,4 +1,3 @@
-#include "base/DataLog.h"
 #include "base/UserFolder.h"
 #include "base/ValueStore.h"
 #include "support/LogCapture.h"
@@ -193,8 +192,7 @@ TEST_F(ValueStoreTest, WithoutAPerUserFolderNothingIsReadOrWrittenAndTheLogSaysS
     // neither read nor overwritten.
     dir.Write("settings", Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 'm', 0, 0, 0x80, 0x3F}));
     NoUserFolder none;
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     ValueStore store;
     EXPECT_FALSE(store.Load("settings"));
     EXPECT_EQ(store.ReadNumber("m"), 0.0f);
@@ -218,8 +216,7 @@ TEST_F(ValueStoreTest, TheStringsAloneLeaveTheNumbersUnread)
     };
     for (const Case& c : cases) {
         WriteTestFile(Path("s"), c.bytes);
-        ForgetLoggedBadData();
-        LogCapture log;
+        LogCapture log(LogCapture::Written::Forgotten);
         ValueStore store;
         EXPECT_TRUE(store.LoadFromPath(Path("s"), ValueStore::Entries::Strings));
         EXPECT_EQ(store.ReadString("a"), c.a);
@@ -242,8 +239,7 @@ TEST_F(ValueStoreTest, ADamagedStoreIsMarkedAndNamedInTheLog)
     };
     for (const Case& c : cases) {
         WriteTestFile(Path("d"), c.bytes);
-        ForgetLoggedBadData();
-        LogCapture log;
+        LogCapture log(LogCapture::Written::Forgotten);
         ValueStore store;
         EXPECT_TRUE(store.LoadFromPath(Path("d")));
         EXPECT_EQ(store.Damaged(), c.damaged) << c.bytes.size();

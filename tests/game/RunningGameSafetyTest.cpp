@@ -191,9 +191,8 @@ TEST_F(RunawayScriptTest, AScriptThatRunsItselfTwiceEndsWithinTheWorkBudget)
         {"a script function", [this] { Run("lrec=1", Item("box")); }, "the commands of \"box\" ran"},
     };
     for (const Case& c : cases) {
-        ForgetLoggedBadData();
         ResetRuns();
-        LogCapture log;
+        LogCapture log(LogCapture::Written::Forgotten);
         c.run();
         EXPECT_GT(Runs(), 1000) << c.start;
         EXPECT_LE(Runs(), Kite::Player::kWorkBudget) << c.start;

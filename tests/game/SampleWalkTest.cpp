@@ -1,10 +1,10 @@
 #include "ScreenFixture.h"
 #include "support/SampleScreens.h"
 
+#include "base/FileUtil.h"
 #include "graphics/StartupFonts.h"
 #include "puzzles/carry/Gears.h"
 
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -264,25 +264,26 @@ TEST_F(SampleWalkTest, ThePuzzleRoomsHintPointsAtEachUnsolvedPuzzleInTurn)
     Settle();
     ASSERT_EQ(Active(), room);
     const char* families[] = {"gears", "tiles", "pictureturn", "maze", "valves"};
-    for (const char* solved : families) {
+    auto spot = [&](const char* family) -> McfObject& {
+        return *Scene(room).FindObject((std::string("spot_") + family).c_str());
+    };
+    // A full hint meter, every mark cleared, and the hint asked for.
+    auto hint = [&] {
         for (const char* family : families)
-            Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint = false;
+            spot(family).bHint = false;
         game->fHint = 1;
         game->Command("hint", "");
+    };
+    for (const char* solved : families) {
+        hint();
         for (const char* family : families)
-            EXPECT_EQ(Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint, family == solved)
+            EXPECT_EQ(spot(family).bHint, family == solved)
                 << "hint with " << solved << " the first unsolved, at " << family;
-        std::string flag = solved;
-        for (char& c : flag)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        game->ExecuteCommand(Kite::Cmd::Set, flag + "_SOLVED", nullptr, nullptr, nullptr, false);
+        game->ExecuteCommand(Kite::Cmd::Set, StringToUpper(solved) + "_SOLVED", nullptr, nullptr, nullptr, false);
     }
+    hint();
     for (const char* family : families)
-        Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint = false;
-    game->fHint = 1;
-    game->Command("hint", "");
-    for (const char* family : families)
-        EXPECT_FALSE(Scene(room).FindObject((std::string("spot_") + family).c_str())->bHint) << family;
+        EXPECT_FALSE(spot(family).bHint) << family;
 }
 
 // The gears skipped by the hint button once the skip meter is full: the

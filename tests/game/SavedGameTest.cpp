@@ -366,8 +366,7 @@ TEST_F(SavedGameTest, ALongSpawnListSpawnsEachNameFromItsTemplate)
 TEST_F(SavedGameTest, SetRefusesAFlagTheSaveCannotHold)
 {
     const std::string longest(ValueStore::kMaxText, 'f'), tooLong(ValueStore::kMaxText + 1, 'g');
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     ASSERT_TRUE(Run("SET=" + longest + " SET=" + tooLong + " SET=after"));
     EXPECT_TRUE(Flag(longest));
     EXPECT_FALSE(Flag(tooLong));
@@ -387,8 +386,7 @@ TEST_F(SavedGameTest, SetStopsAtTheFlagsASavedGameHolds)
     game->mStoryFlags.clear();
     for (int i = 0; i < kMaxSavedCount; ++i)
         game->mStoryFlags.push_back("f" + std::to_string(i));
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     ASSERT_TRUE(Run("SET=one_more SET=another SET=f7"));
     EXPECT_FALSE(Flag("one_more"));
     EXPECT_EQ(game->mStoryFlags.size(), static_cast<size_t>(kMaxSavedCount));
@@ -461,8 +459,7 @@ TEST_F(SavedGameTest, ContinueCallsNoLibraryFunctionOfAHooksName)
 {
     // The game defines no "load" (nor "save"): the library's "load" is not
     // called with nothing to load.
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     ValueStore read = Saved();
     ASSERT_TRUE(game->Load(read));
     EXPECT_EQ(log.Count({"bad argument"}), 0) << log.All();

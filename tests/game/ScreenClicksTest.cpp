@@ -1,6 +1,5 @@
 #include "ScreenFixture.h"
 
-#include "base/DataLog.h"
 #include "base/GameCursor.h"
 #include "base/Random.h"
 #include "support/LogCapture.h"
@@ -55,8 +54,7 @@ TEST_F(ScreenClicksTest, MissingClickAndApplySoundsAreNotNamedButAMissingSfxIs)
 {
     Start();
     Frames(2);
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     Click(100, 100);
     ASSERT_TRUE(Flag("bottle"));
     ASSERT_NE(HoldKey(*game), nullptr);

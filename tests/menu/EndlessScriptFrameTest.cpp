@@ -7,7 +7,6 @@
 // is not stopped fails instead of hanging.
 #include "MenuFixture.h"
 
-#include "base/DataLog.h"
 #include "script/LuaWorkBudget.h"
 #include "support/BoundedChild.h"
 #include "support/LogCapture.h"
@@ -96,8 +95,7 @@ TEST_F(EndlessScriptFrameTest, EachIsStoppedInEveryFrameAndLoggedOnceAndQuitEnds
         EXPECT_TRUE(EndsWithin(120s, [&] {
             StartGameLoop();
             ASSERT_NO_FATAL_FAILURE(c.start());
-            ForgetLoggedBadData();
-            LogCapture log;
+            LogCapture log(LogCapture::Written::Forgotten);
             hook.frames = 0;
             for (int frame = 0; frame < 3; ++frame)
                 ASSERT_TRUE(RunFrame()) << c.what << ": frame " << frame;

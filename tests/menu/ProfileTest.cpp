@@ -1,18 +1,17 @@
 #include "MenuFixture.h"
 
-#include "base/DataLog.h"
 #include "base/ValueStore.h"
 #include "game/ProfileSummary.h"
+#include "support/BoundedChild.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <chrono>
-#include <csignal>
 #include <limits>
+#include <optional>
 #include <set>
-#include <thread>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,16 +59,8 @@ bool RunAsProcesses(const std::string& folder, const std::vector<std::vector<std
             ok = false;
             continue;
         }
-        int status = 0;
-        pid_t ended = 0;
-        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (ended != child) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            ok = false;
-        }
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const std::optional<int> status = WaitForChild(child, deadline);
+        ok = ok && status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     }
     return ok;
 }
@@ -419,8 +410,7 @@ TEST_F(ProfileTest, CorrectedNumbersAreLoggedWithTheProfileFile)
     store.WriteNumber("MO", 1e30f);
     store.WriteNumber("COINS", 12);
     ASSERT_TRUE(store.Save("1.profile"));
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     MainMenu& m = MakeMenu();
     ASSERT_EQ(m.mProfiles.size(), 1u);
     EXPECT_EQ(m.mProfiles[0].fGlobalTime, 0);

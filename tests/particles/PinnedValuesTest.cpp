@@ -3,33 +3,13 @@
 // life curves, the motion and the drawing: a change of how particles are
 // stored or updated must not change a single one.
 #include "ParticleTestSupport.h"
+#include "support/Digest.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 using namespace Pfx;
 
 namespace {
-
-// 64-bit FNV-1a over the bit patterns of the values.
-class Digest {
-public:
-    void Add(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i) {
-            mHash ^= (v >> (8 * i)) & 0xFFu;
-            mHash *= 0x100000001B3ull;
-        }
-    }
-    void Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
-    void Add(int v) { Add(static_cast<uint32_t>(v)); }
-    void Add(bool v) { Add(v ? 1u : 0u); }
-    uint64_t Value() const { return mHash; }
-
-private:
-    uint64_t mHash = 0xCBF29CE484222325ull;
-};
 
 void AddParticle(Digest& d, const Particle& p)
 {

@@ -1,6 +1,5 @@
 #include "PuzzleFixture.h"
 
-#include "base/DataLog.h"
 #include "base/ValueStore.h"
 #include "puzzles/carry/Gears.h"
 #include "support/LogCapture.h"
@@ -294,8 +293,7 @@ TEST_F(GearsTest, BadEntriesAreNamedWithTheProfileFile)
     ASSERT_TRUE(store.SaveToPath(path));
     ValueStore read;
     ASSERT_TRUE(read.LoadFromPath(path));
-    ForgetLoggedBadData();
-    LogCapture log;
+    LogCapture log(LogCapture::Written::Forgotten);
     ASSERT_TRUE(puzzle->Load(read));
     EXPECT_EQ(log.Count({path, "gear entry 1 names no gear"}), 1) << log.All();
     EXPECT_EQ(log.Count({path, "gear entry 2 names no rod"}), 1) << log.All();
